@@ -1,0 +1,63 @@
+#include "platform/messages.h"
+
+#include "shell/globals.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+MessageHandler messageHandler;
+ModalHandler modalHandler;
+
+QMessageBox::Icon toIcon(int icon)
+{
+    switch (icon) {
+    case Msg::Critical: return QMessageBox::Critical;
+    case Msg::Question: return QMessageBox::Question;
+    case Msg::Exclamation: return QMessageBox::Warning;
+    case Msg::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+} // namespace
+
+int MsgBox(const QString &text, int style, const QString &title)
+{
+    MessageRecord rec{text, style, title.isEmpty() ? ProgramTitle : title};
+    if (messageHandler)
+        return messageHandler(rec);
+
+    QMessageBox box(toIcon(rec.icon()), rec.title, rec.text);
+    struct Choice { QString caption; int answer; };
+    QList<Choice> choices;
+    switch (rec.buttons()) {
+    case Msg::OkCancel: choices = {{"OK", Msg::Ok}, {"Cancel", Msg::Cancel}}; break;
+    case Msg::AbortRetryIgnore: choices = {{"&Abort", Msg::Abort}, {"&Retry", Msg::Retry}, {"&Ignore", Msg::Ignore}}; break;
+    case Msg::YesNoCancel: choices = {{"&Yes", Msg::Yes}, {"&No", Msg::No}, {"Cancel", Msg::Cancel}}; break;
+    case Msg::YesNo: choices = {{"&Yes", Msg::Yes}, {"&No", Msg::No}}; break;
+    case Msg::RetryCancel: choices = {{"&Retry", Msg::Retry}, {"Cancel", Msg::Cancel}}; break;
+    default: choices = {{"OK", Msg::Ok}}; break;
+    }
+    QList<QPushButton *> buttons;
+    for (const Choice &c : choices) {
+        const bool reject = c.answer == Msg::Cancel || (rec.buttons() == Msg::OkOnly);
+        buttons << box.addButton(c.caption, reject ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    box.setDefaultButton(buttons.first());
+    box.exec();
+    const int at = int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    if (at < 0) // closed by its close box or Escape
+        return choices.last().answer == Msg::Cancel ? int(Msg::Cancel) : choices.first().answer;
+    return choices[at].answer;
+}
+
+int ShowModal(QDialog *dialog)
+{
+    if (modalHandler)
+        return modalHandler(dialog);
+    return dialog->exec();
+}
+
+void SetMessageHandler(MessageHandler handler) { messageHandler = std::move(handler); }
+void SetModalHandler(ModalHandler handler) { modalHandler = std::move(handler); }

@@ -1,0 +1,35 @@
+#include "support/testenv.h"
+
+#include "shell/globals.h"
+
+ProgramDirFixture::ProgramDirFixture() : dir_(std::make_unique<QTemporaryDir>())
+{
+    SetProgramDir(dir_->path());
+    IniFile = dir_->filePath(QStringLiteral("velk.ini"));
+}
+
+ProgramDirFixture::~ProgramDirFixture()
+{
+    SetProgramDir(QString());
+}
+
+MessageRecorder::MessageRecorder()
+{
+    SetMessageHandler([this](const MessageRecord &rec) {
+        messages << rec;
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        switch (rec.buttons()) {
+        case Msg::YesNo:
+        case Msg::YesNoCancel: return int(Msg::Yes);
+        case Msg::RetryCancel: return int(Msg::Retry);
+        case Msg::AbortRetryIgnore: return int(Msg::Abort);
+        default: return int(Msg::Ok);
+        }
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    SetMessageHandler({});
+}

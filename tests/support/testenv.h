@@ -1,0 +1,29 @@
+#pragma once
+// Shared test fixtures: a fresh program directory and a recorder that
+// answers message boxes and modal dialogs.
+#include "platform/messages.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Points the program directory at a new temporary directory for one test.
+class ProgramDirFixture {
+public:
+    ProgramDirFixture();
+    ~ProgramDirFixture();
+    QString path() const { return dir_->path(); }
+    QString file(const QString &name) const { return dir_->filePath(name); }
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Records every message box and answers from a queue (Ok/first answer when empty).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QList<MessageRecord> messages;
+    QList<int> answers;  // answers given in turn
+private:
+};
