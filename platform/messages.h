@@ -11,6 +11,9 @@ namespace Msg {
 enum Buttons { OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
 enum Icon { NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+// A style is buttons + icon, written Msg::YesNo | Msg::Question.
+constexpr int operator|(Buttons b, Icon i) { return int(b) | int(i); }
+constexpr int operator|(Icon i, Buttons b) { return int(b) | int(i); }
 }
 
 struct MessageRecord {

@@ -1,0 +1,199 @@
+#include "shell/files.h"
+
+#include "shell/globals.h"
+#include "shell/utility.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+
+namespace {
+const QChar Sep = QLatin1Char('/');
+
+bool hasWildcard(const QString &s)
+{
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+bool isReadableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
+// The file name and its position in path.
+qsizetype nameStart(const QString &path)
+{
+    return path.lastIndexOf(Sep) + 1;
+}
+} // namespace
+
+bool PathExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QString p = path;
+    if (p.size() > 1 && p.endsWith(Sep)) {
+        // "dir/" names the directory itself.
+        while (p.size() > 1 && p.endsWith(Sep))
+            p.chop(1);
+        return QFileInfo(p).isDir();
+    }
+    if (p == QStringLiteral("/"))
+        return true;
+    const qsizetype at = nameStart(p);
+    const QString name = p.mid(at);
+    const QString dir = at > 0 ? p.left(at) : QStringLiteral(".");
+    if (hasWildcard(name)) {
+        if (hasWildcard(dir))
+            return false;
+        const QDir d(dir);
+        return !d.entryList({name}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+    }
+    if (hasWildcard(dir) || name.startsWith(QLatin1Char('.')))
+        return name == QStringLiteral(".") || name == QStringLiteral("..") ? QFileInfo(p).isDir() : false;
+    return QFileInfo::exists(p);
+}
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty() || hasWildcard(path))
+        return false;
+    if (path.contains(Sep))
+        return isReadableFile(path);
+    QStringList dirs{ProgramDir(), QDir::currentPath()};
+    const QString envPath = QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH"));
+    dirs << envPath.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &d : dirs)
+        if (isReadableFile(QDir(d).filePath(path)))
+            return true;
+    return false;
+}
+
+QString GetExtension(const QString &path)
+{
+    const qsizetype at = nameStart(path);
+    const qsizetype dot = path.indexOf(QLatin1Char('.'), at);
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString StripExtension(const QString &path)
+{
+    const qsizetype at = nameStart(path);
+    const qsizetype dot = path.indexOf(QLatin1Char('.'), at);
+    return dot < 0 ? path : path.left(dot);
+}
+
+QString GetFileName(const QString &path)
+{
+    return path.mid(nameStart(path));
+}
+
+QString GetDirectory(const QString &path)
+{
+    const qsizetype last = path.lastIndexOf(Sep);
+    if (last < 0)
+        return QString();
+    QString result;
+    if (!FileExists(path) && PathExists(path)) {
+        const qsizetype star = path.indexOf(QStringLiteral("/*"));
+        if (path.endsWith(Sep))
+            result = path.left(path.size() - 1);
+        else if (star >= 0)
+            result = path.left(star);
+        else
+            result = path;
+    } else {
+        result = path.left(last);
+    }
+    // The root keeps its separator, as a drive root would.
+    if (result.isEmpty() && path.startsWith(Sep))
+        result = QStringLiteral("/");
+    return result;
+}
+
+QString JoinPath(const QString &dir, const QString &name)
+{
+    if (dir.isEmpty())
+        return name;
+    if (dir.endsWith(Sep)) {
+        if (name.isEmpty() || name == QStringLiteral("/"))
+            return dir;
+        if (name.startsWith(Sep))
+            return dir + name.mid(1);
+        return dir + name;
+    }
+    if (name.startsWith(Sep))
+        return dir + name;
+    return dir + Sep + name;
+}
+
+QString UrlToLocalPath(const QString &url)
+{
+    QString s = url;
+    if (s.startsWith(QLatin1Char('"')))
+        s.remove(0, 1);
+    if (s.endsWith(QLatin1Char('"')))
+        s.chop(1);
+    const qsizetype at = s.indexOf(QStringLiteral("///"));
+    if (at < 0)
+        return url;
+    // Keep the third slash: it is the root of the absolute path.
+    QString local = s.mid(at + 2);
+    local.replace(QLatin1Char('|'), QLatin1Char(':'));
+    return local;
+}
+
+QString ResolveRelativePath(const QString &docPath, QString &ref)
+{
+    if (ref.startsWith(QLatin1Char('"')))
+        ref.remove(0, 1);
+    if (ref.endsWith(QLatin1Char('"')))
+        ref.chop(1);
+    QString docDir = GetDirectory(docPath);
+    QString refDir = GetDirectory(ref);
+    const QString name = GetFileName(ref);
+    // A reference at the root ("/a.gif") is taken relative to the document.
+    if (refDir == QStringLiteral("/"))
+        refDir.clear();
+    while (refDir.startsWith(QStringLiteral(".."))) {
+        refDir = refDir.mid(3);
+        const qsizetype cut = docDir.lastIndexOf(Sep);
+        if (cut >= 0)
+            docDir = docDir.left(cut);
+    }
+    QString result = docDir + Sep + JoinPath(refDir, name);
+    ReplaceInPlace(result, QStringLiteral("//"), QStringLiteral("/"), 1);
+    return result;
+}
+
+QString ListFiles(const QString &pattern, QStringList &names)
+{
+    QString p = pattern;
+    const qsizetype nul = p.indexOf(QChar(0));
+    if (nul >= 0)
+        p.truncate(nul);
+    const qsizetype k = GetExtension(p).size();
+    const bool lengthFilter = k > 2;
+
+    const qsizetype at = nameStart(p);
+    const QString namePattern = p.mid(at);
+    const QString dir = at > 0 ? p.left(at) : QStringLiteral(".");
+    if (namePattern.isEmpty() || hasWildcard(dir))
+        return QString();
+    QDir d(dir);
+    QStringList kept;
+    // "*.*" also matches names without a dot, as it always has.
+    const QString filter = namePattern == QStringLiteral("*.*") ? QStringLiteral("*") : namePattern;
+    // Names come back as the file system spells them: proper-casing them would
+    // name files that do not exist on a file system that tells case apart.
+    const QStringList found = d.entryList({filter}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &n : found)
+        if (!lengthFilter || GetExtension(n).size() == k)
+            kept << n;
+    if (kept.isEmpty())
+        return QString();
+    const QString joined = kept.join(QLatin1Char(','));
+    SplitString(joined, QLatin1Char(','), names);
+    return joined;
+}

@@ -1,0 +1,228 @@
+// Path and file helpers on real directories made by the test.
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestFiles : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString web;  // an existing directory with a.gif, index.htm, page.html, my.page.htm
+
+    static void touch(const QString &path)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp.isValid());
+        web = tmp.filePath(QStringLiteral("web"));
+        QVERIFY(QDir().mkpath(web));
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("my.site"))));
+        for (const char *n : {"a.gif", "index.htm", "page.html", "my.page.htm", "Notes.HTM", ".hidden.htm"})
+            touch(web + QLatin1Char('/') + QLatin1String(n));
+        touch(tmp.filePath(QStringLiteral("my.site/anim.vk3")));
+    }
+
+    void existence_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("pathExists");
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("empty") << QString() << false << false;
+        QTest::newRow("directory") << QStringLiteral("%W") << true << false;
+        QTest::newRow("directory/") << QStringLiteral("%W/") << true << false;
+        QTest::newRow("file") << QStringLiteral("%W/a.gif") << true << true;
+        QTest::newRow("missing file") << QStringLiteral("%W/b.gif") << false << false;
+        QTest::newRow("pattern with match") << QStringLiteral("%W/*.gif") << true << false;
+        QTest::newRow("pattern without match") << QStringLiteral("%W/*.png") << false << false;
+        QTest::newRow("hidden entry") << QStringLiteral("%W/.hidden.htm") << false << true;
+        QTest::newRow("root") << QStringLiteral("/") << true << false;
+    }
+    void existence()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, pathExists);
+        QFETCH(bool, fileExists);
+        path.replace(QStringLiteral("%W"), web);
+        QCOMPARE(PathExists(path), pathExists);
+        QCOMPARE(FileExists(path), fileExists);
+    }
+
+    void bareNameLooksInProgramDir()
+    {
+        ProgramDirFixture dir;
+        touch(dir.file(QStringLiteral("velkfile.txt")));
+        QVERIFY(FileExists(QStringLiteral("velkfile.txt")));
+        QVERIFY(!FileExists(QStringLiteral("no-such-velk-file.txt")));
+    }
+
+    void extension_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("stripped");
+        // A dot in a directory name never splits the path.
+        QTest::newRow("dotted directory") << "/home/u/my.site/anim.gif" << "gif" << "/home/u/my.site/anim";
+        QTest::newRow("dotted directory, no extension") << "/home/u/my.site/anim" << "" << "/home/u/my.site/anim";
+        QTest::newRow("first dot of the name") << "/p/my.anim.gif" << "anim.gif" << "/p/my";
+        QTest::newRow("no dot") << "anim" << "" << "anim";
+        QTest::newRow("dot at the end") << "anim." << "" << "anim";
+        QTest::newRow("leading dot") << ".gif" << "gif" << "";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("pattern") << "/web/*.htm" << "htm" << "/web/*";
+    }
+    void extension()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, extension);
+        QFETCH(QString, stripped);
+        QCOMPARE(GetExtension(path), extension);
+        QCOMPARE(StripExtension(path), stripped);
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("full") << "/web/a.gif" << "a.gif";
+        QTest::newRow("bare") << "a.gif" << "a.gif";
+        QTest::newRow("directory/") << "/web/" << "";
+        QTest::newRow("root") << "/" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(GetFileName(path), name);
+    }
+
+    void directory_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("existing file") << "%W/a.gif" << "%W";
+        QTest::newRow("missing file") << "%W/zz.gif" << "%W";
+        QTest::newRow("file at the root") << "/a.gif" << "/";
+        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("bare name") << "a.gif" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("existing directory") << "%W" << "%W";
+        QTest::newRow("existing directory/") << "%W/" << "%W";
+        QTest::newRow("missing directory/") << "%T/nothere/" << "%T/nothere";
+        QTest::newRow("pattern") << "%W/*.gif" << "%W";
+        QTest::newRow("pattern matching, inner star") << "%W/a*.gif" << "%W/a*.gif";
+        QTest::newRow("pattern not matching") << "%W/q*.gif" << "%W";
+        QTest::newRow("dotted directory") << "%T/my.site/anim.vk3" << "%T/my.site";
+    }
+    void directory()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, directory);
+        for (QString *s : {&path, &directory}) {
+            s->replace(QStringLiteral("%W"), web);
+            s->replace(QStringLiteral("%T"), tmp.path());
+        }
+        QCOMPARE(GetDirectory(path), directory);
+    }
+
+    void join_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("plain") << "/web" << "a.gif" << "/web/a.gif";
+        QTest::newRow("dir/") << "/web/" << "a.gif" << "/web/a.gif";
+        QTest::newRow("/name") << "/web" << "/a.gif" << "/web/a.gif";
+        QTest::newRow("dir/ and /name") << "/web/" << "/a.gif" << "/web/a.gif";
+        QTest::newRow("root") << "/" << "temp" << "/temp";
+        QTest::newRow("empty dir") << "" << "a.gif" << "a.gif";
+        QTest::newRow("empty name") << "/web" << "" << "/web/";
+        QTest::newRow("name is the separator") << "/web/" << "/" << "/web/";
+        QTest::newRow("only one separator removed") << "/web/" << "//a.gif" << "/web//a.gif";
+    }
+    void join()
+    {
+        QFETCH(QString, dir);
+        QFETCH(QString, name);
+        QFETCH(QString, joined);
+        QCOMPARE(JoinPath(dir, name), joined);
+    }
+
+    void url_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("plain") << "file:///home/u/web/a.gif" << "/home/u/web/a.gif";
+        QTest::newRow("percent kept") << "file:///web/my%20a.gif" << "/web/my%20a.gif";
+        QTest::newRow("quoted") << "\"file:///web/a.gif\"" << "/web/a.gif";
+        QTest::newRow("bar for colon") << "file:///C|/web/a.gif" << "/C:/web/a.gif";
+        QTest::newRow("not a file URL") << "http://host/a.gif" << "http://host/a.gif";
+        QTest::newRow("quoted, not a file URL") << "\"a.gif\"" << "\"a.gif\"";
+    }
+    void url()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, local);
+        QCOMPARE(UrlToLocalPath(url), local);
+    }
+
+    void resolve_data()
+    {
+        QTest::addColumn<QString>("doc");
+        QTest::addColumn<QString>("ref");
+        QTest::addColumn<QString>("resolved");
+        QTest::addColumn<QString>("refAfter");
+        QTest::newRow("up one") << "/web/pages/index.htm" << "../images/a.gif" << "/web/images/a.gif" << "../images/a.gif";
+        QTest::newRow("bare name") << "/web/pages/index.htm" << "a.gif" << "/web/pages/a.gif" << "a.gif";
+        QTest::newRow("leading slash") << "/web/pages/index.htm" << "/a.gif" << "/web/pages/a.gif" << "/a.gif";
+        QTest::newRow("above the root") << "/index.htm" << "../../a.gif" << "/a.gif" << "../../a.gif";
+        QTest::newRow("quoted") << "/web/index.htm" << "\"images/a.gif\"" << "/web/images/a.gif" << "images/a.gif";
+    }
+    void resolve()
+    {
+        QFETCH(QString, doc);
+        QFETCH(QString, ref);
+        QFETCH(QString, resolved);
+        QFETCH(QString, refAfter);
+        QCOMPARE(ResolveRelativePath(doc, ref), resolved);
+        QCOMPARE(ref, refAfter);
+    }
+
+    void listFiles_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("joined");
+        // Pattern matching ignores case; "*.htm" keeps three-letter extensions only.
+        QTest::newRow("length filter") << "%W/*.htm" << "index.htm,Notes.HTM";
+        QTest::newRow("everything") << "%W/*.*" << "a.gif,index.htm,my.page.htm,Notes.HTM,page.html";
+        QTest::newRow("dotted directory") << "%T/my.site/*.vk3" << "anim.vk3";
+        QTest::newRow("no match") << "%W/*.png" << "";
+        QTest::newRow("cut at NUL") << QStringLiteral("%W/*.gif") + QChar(0) + QStringLiteral("junk") << "a.gif";
+    }
+    void listFiles()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, joined);
+        pattern.replace(QStringLiteral("%W"), web);
+        pattern.replace(QStringLiteral("%T"), tmp.path());
+        QStringList names{QStringLiteral("before")};
+        QCOMPARE(ListFiles(pattern, names), joined);
+        if (joined.isEmpty())
+            QCOMPARE(names, QStringList{QStringLiteral("before")});  // left as it was
+        else
+            QCOMPARE(names.join(QLatin1Char(',')), joined);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"
