@@ -1,9 +1,273 @@
 #include "applet/references.h"
 
-// Placeholder bodies; the reference code replaces them.
-QString MakeReference(const QString &) { return {}; }
-QString RelativePath(const QString &, const QString &) { return {}; }
-QString MakeFileUrl(const QString &path) { return QStringLiteral("file://") + path; }
-QString CopyToTempDir(const QString &) { return {}; }
-void RefreshProgramFile(const QString &, const QString &) {}
-void PrepareTempDir() {}
+#include "project/model.h"
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+// Cuts a path into parts that run up to and including a "/"; the last part is
+// what follows the last "/" (it may be empty).
+QStringList cutParts(const QString &path)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path.at(i) == QLatin1Char('/')) {
+            parts << path.mid(start, i - start + 1);
+            start = i + 1;
+        }
+    }
+    parts << path.mid(start);
+    return parts;
+}
+
+QString joinParts(const QStringList &parts, qsizetype from)
+{
+    QString out;
+    for (qsizetype i = from; i < parts.size(); ++i)
+        out += parts.at(i);
+    return out;
+}
+
+bool isAbsolute(const QString &path) { return path.startsWith(QLatin1Char('/')); }
+
+QString projectDirOf(const QString &documentPath)
+{
+    const qsizetype at = documentPath.lastIndexOf(QLatin1Char('/'));
+    return at < 0 ? QString() : documentPath.left(at + 1);
+}
+
+} // namespace
+
+QString RelativePath(const QString &target, const QString &base)
+{
+    // The file system tells letter case apart, so parts compare exactly: a
+    // directory that differs only by case is another directory.
+    const QStringList t = cutParts(target);
+    const QStringList b = cutParts(base);
+    const qsizetype T = t.size() - 1;
+    const qsizetype B = b.size() - 1;
+
+    if (T > B) {
+        bool sameDirs = true;
+        for (qsizetype i = 0; i < B && sameDirs; ++i)
+            sameDirs = t.at(i) == b.at(i);
+        if (sameDirs)
+            return joinParts(t, B);
+    }
+    for (qsizetype k = 0; k <= T && k <= B; ++k) {
+        if (t.at(k) != b.at(k))
+            return QStringLiteral("../").repeated(int(B - k)) + joinParts(t, k);
+    }
+    return QString();
+}
+
+bool IsUrl(const QString &text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
+    return text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) || scheme.match(text).hasMatch();
+}
+
+QString MakeFileUrl(const QString &path)
+{
+    if (path.isEmpty() || IsUrl(path))
+        return path;
+    if (isAbsolute(path))
+        return QStringLiteral("file://") + path;
+    return path;
+}
+
+QString ReferenceFor(const QString &path, const QString &documentPath, bool absolute)
+{
+    if (path.isEmpty() || documentPath.isEmpty())
+        return QString();
+    const QString &base = documentPath;
+
+    // Only an absolute path on the same root as the project can be relative to
+    // it; a reference that is already relative, or a URL, stays as it is.
+    const bool keepAsIs = absolute || !isAbsolute(path) || !isAbsolute(base);
+    QString ref = keepAsIs ? path : RelativePath(path, base);
+    if (ref.isEmpty())
+        ref = path;
+
+    if (ref.size() > 1) {
+        if (ref.startsWith(QLatin1Char('\\')))
+            ref.remove(0, 1);
+        // Blanks go; letter case stays, since the reference must find the
+        // file on a file system that tells case apart.
+        ref = ref.trimmed();
+    }
+    if (isAbsolute(ref))
+        return MakeFileUrl(ref);
+    ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return ref;
+}
+
+QString FieldFilePath(const QString &text, const QString &documentPath)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    if (t.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(t);
+        if (url.isLocalFile())
+            return url.toLocalFile();
+        // "file:///x" that QUrl would not take: strip the scheme by hand.
+        QString rest = t.mid(5);
+        while (rest.startsWith(QStringLiteral("//")))
+            rest.remove(0, 1);
+        return rest;
+    }
+    if (IsUrl(t))
+        return QString();
+    if (isAbsolute(t))
+        return t;
+    const QString dir = projectDirOf(documentPath);
+    if (dir.isEmpty() || !isAbsolute(dir))
+        return QString();
+    QString rel = t;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(dir + rel);
+}
+
+QString PreviewFileUrl(const QString &text, const QString &documentPath)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    if (IsUrl(t) && !t.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        return t;
+    const QString file = FieldFilePath(t, documentPath);
+    return file.isEmpty() ? t : MakeFileUrl(file);
+}
+
+QString DocumentPathFromCaption(const QString &caption)
+{
+    if (caption.size() <= ProgramTitle.size())
+        return QString();
+    return caption.mid(ProgramTitle.size() + 3);
+}
+
+QString FindFileNoCase(const QString &dir, const QString &name)
+{
+    if (dir.isEmpty() || name.isEmpty())
+        return QString();
+    const QDir d(dir);
+    if (QFileInfo(d.filePath(name)).isFile())
+        return d.filePath(name);
+    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return d.filePath(entry);
+    }
+    return QString();
+}
+
+QString CopyToDir(const QString &path, const QString &tempDir)
+{
+    const QString name = GetFileName(path);
+    if (name.isEmpty())
+        return name;
+    if (FindFileNoCase(tempDir, name).isEmpty() && QFileInfo(path).isFile())
+        QFile::copy(path, QDir(tempDir).filePath(name));
+    return name;
+}
+
+bool RefreshFile(const QString &name, const QString &targetDir, const QString &programDir)
+{
+    const QString source = FindFileNoCase(programDir, name);
+    if (source.isEmpty() || !QFileInfo(targetDir).isDir())
+        return false;
+    const QString target = QDir(targetDir).filePath(name);
+    const QString existing = FindFileNoCase(targetDir, name);
+    // Target and source are one file when the target is the program directory.
+    if (!existing.isEmpty() && QFileInfo(existing).canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
+        if (existing != target)
+            QFile::rename(existing, target);
+        return QFileInfo(target).isFile();
+    }
+
+    // Copy beside the target first; only a complete copy replaces the old file.
+    const QString fresh = QDir(targetDir).filePath(QStringLiteral(".%1.new").arg(name));
+    QFile::remove(fresh);
+    if (!QFile::copy(source, fresh)) {
+        QFile::remove(fresh);
+        return false;
+    }
+    if (!existing.isEmpty() && !QFile::remove(existing)) {
+        QFile::remove(fresh);
+        return false;
+    }
+    if (existing != target)
+        QFile::remove(target);
+    if (!QFile::rename(fresh, target)) {
+        QFile::remove(fresh);
+        return false;
+    }
+    return true;
+}
+
+QString CurrentDocumentPath()
+{
+    if (MainForm)
+        return DocumentPathFromCaption(MainForm->windowTitle());
+    return DocumentPath;
+}
+
+bool AlwaysAbsoluteReferences()
+{
+    return GetIniString(QStringLiteral("General"), QStringLiteral("Always Use Absolute References"))
+               .compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0;
+}
+
+QString MakeReference(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString doc = CurrentDocumentPath();
+    if (doc.isEmpty())
+        return QString();
+    return ReferenceFor(path, doc, AlwaysAbsoluteReferences());
+}
+
+QString CopyToTempDir(const QString &path)
+{
+    return CopyToDir(path, TempDir());
+}
+
+void RefreshProgramFile(const QString &name, const QString &targetDir)
+{
+    RefreshFile(name, targetDir, ProgramDir());
+}
+
+void PrepareTempDir()
+{
+    // At start-up the first failing step ends the preparation; later on a
+    // failing step is skipped.
+    const bool stopAtFailure = ErrorTrapSwitch;
+    const QString temp = TempDir();
+    QDir dir(temp);
+    if (!QFileInfo(temp).isDir()) {
+        if (!QDir().mkdir(temp) && stopAtFailure)
+            return;
+    } else {
+        const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &file : files) {
+            if (!dir.remove(file) && stopAtFailure)
+                return;
+        }
+    }
+    for (const QString &name : {QStringLiteral("mova3simple.class"), QStringLiteral("mova3complex.class")}) {
+        if (!RefreshFile(name, temp, ProgramDir()) && stopAtFailure)
+            return;
+    }
+}

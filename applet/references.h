@@ -1,10 +1,54 @@
 #pragma once
 // File references of the applet text and the temporary directory.
+//
+// Paths here are native: every absolute path starts at the one root "/".
+// A local file becomes, in the applet text, a reference relative to the saved
+// project (make-code mode), a file URL (browser preview) or a bare name with a
+// copy in the temporary directory (in-window preview).
 #include <QString>
 
-QString MakeReference(const QString &path);
+// --- Plain rules (no globals, no settings) ----------------------------------
+
+// The reference of path for a project saved as documentPath ("" when never
+// saved). absolute: the "Always Use Absolute References" setting.
+QString ReferenceFor(const QString &path, const QString &documentPath, bool absolute);
+// Target relative to the directory of base (a file path); "" when no part differs.
 QString RelativePath(const QString &target, const QString &base);
+// "file://" and the absolute path; a text that already is a URL stays as it is.
 QString MakeFileUrl(const QString &path);
+// True for a text that names a URL ("file:", "http://" ...) rather than a path.
+bool IsUrl(const QString &text);
+// The local file a field names: its text is a path, a reference relative to
+// the project's directory, or a file URL. "" for a non-file URL or a relative
+// reference of a project never saved.
+QString FieldFilePath(const QString &text, const QString &documentPath);
+// The browser-preview URL of the file a field names (see FieldFilePath);
+// a non-file URL stays as it is.
+QString PreviewFileUrl(const QString &text, const QString &documentPath);
+// The project path held in a main-window caption: ProgramTitle, " - ", path.
+QString DocumentPathFromCaption(const QString &caption);
+
+// The file of that name in dir, matched without regard to letter case
+// (an exact match first); "" when there is none.
+QString FindFileNoCase(const QString &dir, const QString &name);
+// Copies path into tempDir under its bare name unless a file of that name is
+// there already; returns the name.
+QString CopyToDir(const QString &path, const QString &tempDir);
+// A fresh copy of the program's own file name from programDir in targetDir.
+// The target is replaced only once the copy has been made, so a file that
+// cannot be replaced stays. True when the fresh copy is in place.
+bool RefreshFile(const QString &name, const QString &targetDir, const QString &programDir);
+
+// --- The operations as the program calls them -------------------------------
+
+// The document path now: from the main window's caption, else DocumentPath.
+QString CurrentDocumentPath();
+// True when "Always Use Absolute References" of "General" is "yes".
+bool AlwaysAbsoluteReferences();
+
+QString MakeReference(const QString &path);
 QString CopyToTempDir(const QString &path);
 void RefreshProgramFile(const QString &name, const QString &targetDir);
+// Creates or empties the temporary directory and puts the two animation
+// applet class files into it.
 void PrepareTempDir();

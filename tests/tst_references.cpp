@@ -1,0 +1,293 @@
+// File references of the applet text and the temporary directory.
+#include "applet/references.h"
+#include "project/model.h"
+#include "shell/globals.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+const QString kProject = QStringLiteral("/Web/Anim/show.vk3");
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestReferences : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { DocumentPath.clear(); }
+
+    void referenceRules_data();
+    void referenceRules();
+    void relativePath_data();
+    void relativePath();
+    void fileUrl_data();
+    void fileUrl();
+    void previewUrlsFromFields_data();
+    void previewUrlsFromFields();
+    void documentPathFromCaption();
+    void makeReferenceReadsProjectAndSetting();
+
+    void copyToTempDirKeepsExistingName();
+    void refreshReplacesWithFreshCopy();
+    void refreshKeepsTargetWhenProgramCopyMissing();
+    void refreshIntoProgramDirKeepsTheFile();
+    void prepareCreatesAndFills();
+    void prepareEmptiesFilesButKeepsSubdirectories();
+    void prepareAtStartUpStopsAtFirstFailure();
+};
+
+void TestReferences::referenceRules_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("absolute");
+    QTest::addColumn<QString>("expected");
+
+    const QString p = kProject;
+    QTest::newRow("below the project") << "/Web/Anim/img/a.gif" << p << false << "img/a.gif";
+    QTest::newRow("a directory below") << "/Web/Anim/classes" << p << false << "classes";
+    QTest::newRow("a sibling directory") << "/Web/Pics/b.gif" << p << false << "../Pics/b.gif";
+    QTest::newRow("two steps up") << "/Other/Deep/e.gif" << p << false << "../../Other/Deep/e.gif";
+    QTest::newRow("one step up") << "/Web/x.gif" << p << false << "../x.gif";
+    QTest::newRow("at the root") << "/x.gif" << p << false << "../../x.gif";
+    QTest::newRow("the project's own directory") << "/Web/Anim" << p << false << "../Anim";
+    QTest::newRow("case kept below") << "/Web/Anim/Img/Sub/d.gif" << p << false << "Img/Sub/d.gif";
+    QTest::newRow("capitals kept") << "/Web/Anim/IMG/A.GIF" << p << false << "IMG/A.GIF";
+    QTest::newRow("directories differing by case are others")
+        << "/web/anim/Img/d.gif" << p << false << "../../web/anim/Img/d.gif";
+    QTest::newRow("blanks in names") << "/Web/Anim/my pics/a b.gif" << p << false << "my pics/a b.gif";
+    QTest::newRow("the project file itself") << p << p << false << "file:///Web/Anim/show.vk3";
+    QTest::newRow("the project directory with a slash") << "/Web/Anim/" << p << false << "file:///Web/Anim/";
+    QTest::newRow("already relative, backslashes") << "img\\a.gif" << p << false << "img/a.gif";
+    QTest::newRow("already relative") << "img/a.gif" << p << false << "img/a.gif";
+    QTest::newRow("a file URL") << "file:///Art/c.gif" << p << false << "file:///Art/c.gif";
+    QTest::newRow("a web address") << "http://host/a.gif" << p << false << "http://host/a.gif";
+    QTest::newRow("a leading backslash") << "\\Art\\c.gif" << p << false << "Art/c.gif";
+    QTest::newRow("blanks around") << "  img/a.gif  " << p << false << "img/a.gif";
+    QTest::newRow("never saved") << "/Web/Anim/img/a.gif" << QString() << false << QString();
+    QTest::newRow("empty path") << QString() << p << false << QString();
+    QTest::newRow("always absolute") << "/Web/Anim/img/a.gif" << p << true << "file:///Web/Anim/img/a.gif";
+    QTest::newRow("always absolute, relative text") << "img/a.gif" << p << true << "img/a.gif";
+    QTest::newRow("project without a directory") << "/Web/a.gif" << "show.vk3" << false << "file:///Web/a.gif";
+}
+
+void TestReferences::referenceRules()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, project);
+    QFETCH(bool, absolute);
+    QFETCH(QString, expected);
+    QCOMPARE(ReferenceFor(path, project, absolute), expected);
+}
+
+void TestReferences::relativePath_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("below") << "/Web/Anim/img/a.gif" << "img/a.gif";
+    QTest::newRow("sibling") << "/Web/Pics/b.gif" << "../Pics/b.gif";
+    QTest::newRow("the base itself") << kProject << QString();
+    QTest::newRow("the base's directory") << "/Web/Anim/" << QString();
+    QTest::newRow("a directory above") << "/Web/" << "../";
+}
+
+void TestReferences::relativePath()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, expected);
+    QCOMPARE(RelativePath(target, kProject), expected);
+}
+
+void TestReferences::fileUrl_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absolute") << "/home/u/web/a.gif" << "file:///home/u/web/a.gif";
+    QTest::newRow("blanks") << "/home/u/my web/a b.gif" << "file:///home/u/my web/a b.gif";
+    QTest::newRow("already a URL") << "file:///home/u/a.gif" << "file:///home/u/a.gif";
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestReferences::fileUrl()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(MakeFileUrl(path), expected);
+}
+
+void TestReferences::previewUrlsFromFields_data()
+{
+    // The background and startup boxes hold references; the preview URL is
+    // made from them afresh, never doubled.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("relative reference") << "img/bg.gif" << kProject << "file:///Web/Anim/img/bg.gif"
+                                        << "/Web/Anim/img/bg.gif";
+    QTest::newRow("steps up") << "../Pics/b.gif" << kProject << "file:///Web/Pics/b.gif" << "/Web/Pics/b.gif";
+    QTest::newRow("file URL stays single") << "file:///Art/c.gif" << kProject << "file:///Art/c.gif"
+                                           << "/Art/c.gif";
+    QTest::newRow("full path") << "/Art/c.gif" << QString() << "file:///Art/c.gif" << "/Art/c.gif";
+    QTest::newRow("web address") << "http://h/a.gif" << kProject << "http://h/a.gif" << QString();
+    QTest::newRow("relative, never saved") << "img/bg.gif" << QString() << "img/bg.gif" << QString();
+    QTest::newRow("empty") << QString() << kProject << QString() << QString();
+}
+
+void TestReferences::previewUrlsFromFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, project);
+    QFETCH(QString, url);
+    QFETCH(QString, file);
+    QCOMPARE(PreviewFileUrl(field, project), url);
+    QCOMPARE(FieldFilePath(field, project), file);
+}
+
+void TestReferences::documentPathFromCaption()
+{
+    QCOMPARE(DocumentPathFromCaption(ProgramTitle + " - /a b/c.vk3"), QString("/a b/c.vk3"));
+    QCOMPARE(DocumentPathFromCaption(ProgramTitle), QString());
+}
+
+void TestReferences::makeReferenceReadsProjectAndSetting()
+{
+    ProgramDirFixture program;
+    DocumentPath = kProject;
+    QCOMPARE(MakeReference("/Web/Anim/img/a.gif"), QString("img/a.gif"));
+
+    writeFile(IniFile, "[General]\r\nAlways Use Absolute References=YES\r\n");
+    QCOMPARE(MakeReference("/Web/Anim/img/a.gif"), QString("file:///Web/Anim/img/a.gif"));
+
+    writeFile(IniFile, "[General]\r\nAlways Use Absolute References=no\r\n");
+    QCOMPARE(MakeReference("/Web/Anim/img/a.gif"), QString("img/a.gif"));
+
+    DocumentPath.clear();
+    QCOMPARE(MakeReference("/Web/Anim/img/a.gif"), QString());
+}
+
+void TestReferences::copyToTempDirKeepsExistingName()
+{
+    ProgramDirFixture program;
+    QDir().mkdir(TempDir());
+    QDir().mkdir(program.file("art"));
+    writeFile(program.file("art/logo.gif"), "new");
+    writeFile(TempDir() + "/LOGO.GIF", "old");
+
+    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo.gif"));
+    QCOMPARE(filesIn(TempDir()), QStringList{"LOGO.GIF"});
+    QCOMPARE(readFile(TempDir() + "/LOGO.GIF"), QByteArray("old"));
+
+    writeFile(program.file("art/frame.gif"), "frame");
+    QCOMPARE(CopyToTempDir(program.file("art/frame.gif")), QString("frame.gif"));
+    QCOMPARE(readFile(TempDir() + "/frame.gif"), QByteArray("frame"));
+
+    // A missing source gives its name and copies nothing.
+    QCOMPARE(CopyToTempDir(program.file("art/none.gif")), QString("none.gif"));
+    QVERIFY(!QFileInfo::exists(TempDir() + "/none.gif"));
+}
+
+void TestReferences::refreshReplacesWithFreshCopy()
+{
+    ProgramDirFixture program;
+    QDir().mkdir(program.file("target"));
+    writeFile(program.file("duzevod.arodi"), "fresh");
+    writeFile(program.file("target/DUZEVOD.ARODI"), "stale");
+
+    RefreshProgramFile("duzevod.arodi", program.file("target"));
+    QCOMPARE(filesIn(program.file("target")), QStringList{"duzevod.arodi"});
+    QCOMPARE(readFile(program.file("target/duzevod.arodi")), QByteArray("fresh"));
+}
+
+void TestReferences::refreshKeepsTargetWhenProgramCopyMissing()
+{
+    ProgramDirFixture program;
+    QDir().mkdir(program.file("target"));
+    writeFile(program.file("target/cycler.class"), "older copy");
+
+    RefreshProgramFile("cycler.class", program.file("target"));
+    QCOMPARE(readFile(program.file("target/cycler.class")), QByteArray("older copy"));
+    QCOMPARE(filesIn(program.file("target")), QStringList{"cycler.class"});
+
+    // A target directory that does not exist is skipped.
+    writeFile(program.file("cycler.class"), "x");
+    RefreshProgramFile("cycler.class", program.file("missing"));
+    QVERIFY(!QFileInfo::exists(program.file("missing")));
+}
+
+void TestReferences::refreshIntoProgramDirKeepsTheFile()
+{
+    ProgramDirFixture program;
+    writeFile(program.file("mova3simple.class"), "applet");
+    RefreshProgramFile("mova3simple.class", program.path());
+    QCOMPARE(readFile(program.file("mova3simple.class")), QByteArray("applet"));
+}
+
+void TestReferences::prepareCreatesAndFills()
+{
+    ProgramDirFixture program;
+    writeFile(program.file("mova3simple.class"), "simple");
+    writeFile(program.file("mova3complex.class"), "complex");
+    QVERIFY(!QFileInfo::exists(TempDir()));
+
+    PrepareTempDir();
+    QCOMPARE(TempDir(), program.path() + "/temp");
+    QCOMPARE(filesIn(TempDir()), (QStringList{"mova3complex.class", "mova3simple.class"}));
+    QCOMPARE(readFile(TempDir() + "/mova3simple.class"), QByteArray("simple"));
+}
+
+void TestReferences::prepareEmptiesFilesButKeepsSubdirectories()
+{
+    ProgramDirFixture program;
+    writeFile(program.file("mova3simple.class"), "simple");
+    QDir().mkpath(TempDir() + "/keep");
+    writeFile(TempDir() + "/vk101010.htm", "page");
+    writeFile(TempDir() + "/frame.gif", "frame");
+    writeFile(TempDir() + "/mova3complex.class", "old complex");
+    writeFile(TempDir() + "/keep/inner.txt", "inner");
+
+    PrepareTempDir();
+    // The complex class is missing from the program directory: skipped.
+    QCOMPARE(filesIn(TempDir()), QStringList{"mova3simple.class"});
+    QVERIFY(QFileInfo::exists(TempDir() + "/keep/inner.txt"));
+}
+
+void TestReferences::prepareAtStartUpStopsAtFirstFailure()
+{
+    ProgramDirFixture program;
+    writeFile(program.file("mova3complex.class"), "complex");
+
+    ErrorTrapSwitch = true;
+    PrepareTempDir();
+    ErrorTrapSwitch = false;
+    QVERIFY(QFileInfo(TempDir()).isDir());
+    QCOMPARE(filesIn(TempDir()), QStringList());
+
+    PrepareTempDir();
+    QCOMPARE(filesIn(TempDir()), QStringList{"mova3complex.class"});
+}
+
+QTEST_GUILESS_MAIN(TestReferences)
+#include "tst_references.moc"
