@@ -1,0 +1,326 @@
+#pragma once
+// The main window: the editor of the whole project.
+//
+// Every control keeps its design name as a public member, so the frame
+// operations, the project files, the applet generators and the other windows
+// can reach it. Control arrays are indexed lists; the strip arrays and the
+// toolbar are maps, because they have holes (no elatool(6); thumbnails
+// removed from the strip leave unloaded members).
+//
+// The handlers are split over several files:
+//   frmmain.cpp            layout, load, close, ClearFields, page change, F1
+//   frmmain_toolbar.cpp    toolbar commands
+//   frmmain_sequences.cpp  sequence list and screen priority
+//   frmmain_play.cpp       play window
+//   frmmain_stubs.cpp      effect, property, URL, options, strip, preview, check
+#include "editor/fields.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QScrollBar;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QPushButton;
+
+// A picture that reports clicks (image controls, browse pictures, play buttons).
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The spin button of the URL page: two arrows, SpinUp and SpinDown events.
+class SpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButton(QWidget *parent = nullptr);
+    QToolButton *up;
+    QToolButton *down;
+signals:
+    void SpinUp();
+    void SpinDown();
+};
+
+// The invisible common dialog: open, save and colour dialogs, set up through
+// properties as the callers expect and run through ShowModal (non-native).
+class CommonDialog {
+public:
+    QString DialogTitle;
+    QString FileName;     // in: preset name; out: the chosen path
+    QString Filter;       // "desc|pattern|desc|pattern"
+    int FilterIndex = 1;  // 1-based
+    QString InitDir;
+    int Flags = 0;        // open/save flags (4 hide read-only, 2 overwrite prompt, ...)
+    bool CancelError = false;
+    quint32 Color = 0;    // colour dialog: red in the low byte
+
+    QWidget *owner = nullptr;
+    // True when the user confirmed. An open confirms only an existing file
+    // when flag 4096 is given; confirming makes the file's folder current.
+    bool ShowOpen();
+    bool ShowSave();
+    bool ShowColor();
+};
+
+// The help dialog control: help file and context number, shown by ShowHelp.
+class HelpControl {
+public:
+    QString HelpFile;
+    qint32 HelpContext = 0;
+    // Requests shown so far (file, context), newest last.
+    QList<QPair<QString, qint32>> shown;
+    void ShowHelp();
+};
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The single instance, created on first use; existing() gives nullptr when none.
+    static frmMain *instance();
+    static frmMain *existing();
+
+    // --- Top of the window -------------------------------------------------
+    QMap<int, QToolButton *> elatool;   // 0..5, 7, 8 (no member 6)
+    QToolButton *cmdUpload;
+    QToolButton *cmdCheckIt;
+    QFrame *picAnimBak;
+    QLabel *lblCurrentAnimation;
+    QListWidget *cmbCurrentAnimation;
+    QPushButton *cmdAddAnimation;
+    QPushButton *cmdRemoveAnimations;
+    QTabWidget *tabMain;
+    QLabel *Image4;          // banner
+    CommonDialog cmDlg;
+    HelpControl cmdHELP;
+    QTimer *Timer2;          // guillotine animation, 100 ms
+
+    // --- Page "Frames" -----------------------------------------------------
+    QList<QLabel *> Label2;  // 0 Effects, 1 Frames, 2 Properties page texts
+    QFrame *picContainer;    // the visible part of the strip
+    QWidget *picFrameHolder; // slides inside picContainer
+    // Thumbnails and their number labels; member 0 is the template. Each
+    // loaded member k >= 1 carries its strip position in the "Tag" property
+    // (text, see StripTag). Removed members leave holes.
+    QMap<int, QLabel *> ledframe;
+    QMap<int, QLabel *> lblFrame;
+    QScrollBar *HScroll1;
+    ClickLabel *imgLeftScroll;
+    ClickLabel *imgRightScroll;
+    QCheckBox *opttweening;
+    ClickLabel *imgTrash;    // the guillotine
+    QToolButton *cmdImport;
+    QLabel *ledPlay;         // the play window
+    QList<ClickLabel *> elaControls;  // 0 play, 1 step, 2 stop
+    QTimer *Timer1;          // play window, 200 ms
+    QLabel *Image1;
+
+    // --- Page "Effects" ----------------------------------------------------
+    QList<QLineEdit *> txtEffect;      // 0..5
+    QLineEdit *txtSoundStop;
+    QComboBox *cmbCollision;
+    QComboBox *cmbWrap;
+    QList<QComboBox *> cmbDirection;   // 0 horizontal, 1 vertical
+    QLabel *Image2;
+
+    // --- Page "Properties" -------------------------------------------------
+    QList<QLineEdit *> txtprop;        // 0..7
+    QFrame *Picture2;        // background colour swatch
+    ClickLabel *Image7;      // opens the colour dialog
+    CommonDialog cmdColour;
+    QComboBox *cmbURL;
+    QMap<int, ClickLabel *> imgBrowse; // 1..9
+    QList<QLabel *> Image3;            // 0 Properties, 1 Options decorations
+
+    // --- Page "URL" --------------------------------------------------------
+    QLabel *lblAssCaptions;
+    QLabel *ledAssociations;
+    SpinButton *spnFrames;
+    QLineEdit *txtFrame;
+    QComboBox *cmbFrameURL;
+    QLabel *Image5;
+
+    // --- Page "Advanced" ---------------------------------------------------
+    QListWidget *cmbPriority;
+    QPushButton *cmdPUp;
+    QPushButton *cmdPDown;
+    QComboBox *cmbRollover;
+    QComboBox *cmbTransitions;
+    QLineEdit *txtFadeDelay;
+    QLineEdit *txtAnimSound;
+    QLineEdit *txtCollSound;
+    QLineEdit *txtEndImage;
+    QComboBox *cmbEndURL;
+
+    // --- Page "Control Panel" ----------------------------------------------
+    QCheckBox *chkcntSpeed;
+    QCheckBox *chkcntDirection;
+    QCheckBox *chkcntBehaviour;
+    QCheckBox *chkcntSound;
+    QCheckBox *chkcntPause;
+    QLineEdit *txtcntDelay;
+    QLineEdit *txtcntIncrement;
+    QLabel *Image6;
+
+    // --- Page "Preview" ----------------------------------------------------
+    QLabel *Label5;
+    QFrame *picPreview;
+    QWidget *olePreview;     // applet container (hidden at design)
+    QScrollBar *scrpreviewv;
+    QScrollBar *scrpreviewh;
+    QPushButton *cmdPreview;
+    QPushButton *cmdStop;
+
+    // --- Page "Options" ----------------------------------------------------
+    QLabel *lblAbout;
+    QList<QCheckBox *> chkOptions;     // 0 choose browser, 1 tooltips (hidden), 2 no tutorial
+    QList<QLineEdit *> txtOptions;     // 0 default directory, 1 default browser, 2 class files
+
+    // Page numbers of tabMain.
+    enum Page { PageFrames, PageEffects, PageProperties, PageURL, PageAdvanced,
+                PageControlPanel, PagePreview, PageOptions };
+
+    // --- Life cycle --------------------------------------------------------
+    // Shows the window and runs the load in its order.
+    void Form_Load();
+    // cancel: set to keep the window open. unloadMode: why it closes.
+    void Form_QueryUnload(bool &cancel, int unloadMode);
+    void Form_Unload(bool &cancel);
+    // Ends the program; tests replace it. The default quits the application.
+    std::function<void()> EndProgram;
+
+    // Sets the window and the model up for a new, empty, untitled project.
+    void ClearFields();
+    // Unloads the thumbnail pairs 1..LastStripIndex; changes no counter.
+    void Unload_images();
+    // Page change; previous is the page shown before.
+    void tabMain_Click(int previous);
+
+    // The values kept in the controls, as a plain record, and back.
+    MainFields ReadFields() const;
+    void ApplyFields(const MainFields &f);
+
+    // Strip position tag of a thumbnail or label ("" for the templates).
+    static QString StripTag(const QWidget *w);
+    static void SetStripTag(QWidget *w, const QString &tag);
+    // The first loaded thumbnail whose tag reads as position; nullptr when none.
+    QLabel *ThumbnailAt(int position) const;
+
+    // F1 on the 3-D buttons (key code 112): shows the button's help context.
+    void elatool_KeyDown(int index, int keyCode, int shift);
+    void cmdUpload_KeyDown(int keyCode, int shift);
+    void cmdCheckIt_KeyDown(int keyCode, int shift);
+    void cmdImport_KeyDown(int keyCode, int shift);
+    void cmdAddAnimation_KeyDown(int keyCode, int shift);
+    void cmdRemoveAnimations_KeyDown(int keyCode, int shift);
+    void cmdPUp_KeyDown(int keyCode, int shift);
+    void cmdPDown_KeyDown(int keyCode, int shift);
+    void cmdPreview_KeyDown(int keyCode, int shift);
+    void cmdStop_KeyDown(int keyCode, int shift);
+
+    // --- Toolbar commands (frmmain_toolbar.cpp) ----------------------------
+    void elatool_Click(qint16 index);
+    void cmdUpload_Click();
+    void cmdImport_Click();
+
+    // --- Sequence list and screen priority (frmmain_sequences.cpp) ---------
+    void cmdAddAnimation_Click();
+    void cmdRemoveAnimations_Click();
+    void cmbCurrentAnimation_Click();
+    void cmdPUp_Click();
+    void cmdPDown_Click();
+
+    // --- Play window (frmmain_play.cpp) ------------------------------------
+    void elaControls_Click(int index);
+    void Timer1_Timer();
+    bool PlayBusy = false;      // a play command is running
+    bool PlayRunning = false;   // Timer1 started by the play button
+    qint16 PlayPosition = 0;    // strip position shown last
+
+    // --- Frame strip ---------------------------------------------------------
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void Timer2_Timer();
+    void Change_LabelCaptions();
+
+    // --- Effect, property and advanced fields ------------------------------
+    void txtEffect_Change(int index);
+    void cmbDirection_Click(int index);
+    void cmbWrap_Click();
+    void txtprop_Change(int index);
+    void txtAnimSound_Change();
+    void cmbURL_Change();
+    // Enter to Tab; keyAscii 13 is swallowed (set to 0).
+    void txtEffect_KeyPress(int index, int &keyAscii);
+    void txtprop_KeyPress(int index, int &keyAscii);
+    void cmbDirection_KeyPress(int index, int &keyAscii);
+    void cmbWrap_KeyPress(int &keyAscii);
+    void txtFrame_Click();
+    void spnFrames_SpinDown();
+    void spnFrames_SpinUp();
+    void Image7_Click();
+    void imgBrowse_Click(int index);
+
+    // --- URL history -------------------------------------------------------
+    void cmbCollision_Click();
+    void cmbURL_KeyPress(int &keyAscii);
+    void cmbEndURL_KeyPress(int &keyAscii);
+    void cmbFrameURL_KeyPress(int &keyAscii);
+    void cmbURL_LostFocus();
+    void cmbEndURL_LostFocus();
+    void cmbFrameURL_LostFocus();
+    void cmbFrameURL_Click();
+
+    // --- Options page ------------------------------------------------------
+    void LoadOptions();
+    void chkOptions_Click(int index);
+    void txtOptions_LostFocus(int index);
+
+    // --- In-window preview -------------------------------------------------
+    void Make_PreviewFile();
+    void cmdPreview_Click();
+    void cmdStop_Click();
+    void scrpreviewh_Change();
+    void scrpreviewv_Change();
+
+    // --- Page check --------------------------------------------------------
+    void cmdCheckIt_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildToolbar();
+    void BuildSequencePanel();
+    QWidget *BuildFramesPage();
+    QWidget *BuildEffectsPage();
+    QWidget *BuildPropertiesPage();
+    QWidget *BuildUrlPage();
+    QWidget *BuildAdvancedPage();
+    QWidget *BuildControlPanelPage();
+    QWidget *BuildPreviewPage();
+    QWidget *BuildOptionsPage();
+    void WireHandlers();
+    void ShowButtonHelp(QWidget *button, qint32 context, const QString &helpFile);
+    int lastPage_ = 0;
+    static frmMain *self;
+};
