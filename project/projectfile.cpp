@@ -1,7 +1,228 @@
 #include "project/projectfile.h"
 
-// Placeholder bodies; the project file code replaces them.
-bool SaveProject(qint16) { return false; }
-void LoadProject3(const QString &) {}
-void LoadProject2(const QString &) {}
-bool QuerySaveChanges() { return true; }
+#include "editor/frmmain.h"
+#include "platform/messages.h"
+#include "project/frames.h"
+#include "project/model.h"
+#include "project/projectformat.h"
+#include "shell/errors.h"
+#include "shell/files.h"
+#include "shell/globals.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace {
+
+const QString CaptionSeparator = QStringLiteral(" - ");
+const char *const ClassFiles[] = {"mova3simple.class", "mova3complex.class"};
+
+frmMain *mainWindow() { return qobject_cast<frmMain *>(MainForm); }
+
+QString captionFor(const QString &path)
+{
+    return path.isEmpty() ? ProgramTitle : ProgramTitle + CaptionSeparator + path;
+}
+
+MainFields currentFields()
+{
+    if (frmMain *w = mainWindow())
+        return w->ReadFields();
+    MainFields f;
+    f.caption = captionFor(DocumentPath);
+    return f;
+}
+
+// The hourglass for the rest of a scope.
+struct BusyScope {
+    BusyScope() { SetBusyPointer(); }
+    ~BusyScope() { ResetPointer(); }
+};
+
+// The dialog that names the project file; "" when cancelled.
+QString askProjectName(qint16 mode, const MainFields &f)
+{
+    QFileDialog dialog(mainWindow(), ProgramTitle + CaptionSeparator
+                                         + (mode == 1 ? QStringLiteral("New") : QStringLiteral("Save"))
+                                         + QStringLiteral(" File"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Velk 3 Files (*.vk3)"));
+    dialog.setDefaultSuffix(QStringLiteral("vk3"));
+    if (!f.txtOptions[0].isEmpty())
+        dialog.setDirectory(f.txtOptions[0]);
+    const QString current = ProjectPath();
+    if (!current.isEmpty())
+        dialog.selectFile(StripExtension(GetFileName(current)));
+    if (ShowModal(&dialog) != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+// Puts the animation applet class files beside a newly named project; an
+// existing file is never replaced and a copy that fails is passed over.
+void copyClassFiles(const QString &dir)
+{
+    for (const char *name : ClassFiles) {
+        const QString target = JoinPath(dir, QString::fromLatin1(name));
+        if (QFileInfo::exists(target))
+            continue;
+        QFile::copy(JoinPath(ProgramDir(), QString::fromLatin1(name)), target);
+    }
+}
+
+// The file's bytes, or false for a missing, unreadable, special or
+// oversized file (which no reader takes).
+bool readProjectFile(const QString &path, QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxProjectFileSize)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.read(MaxProjectFileSize + 1);
+    return bytes.size() <= MaxProjectFileSize && file.error() == QFileDevice::NoError;
+}
+
+// An empty, untitled project, after a file that could not be read.
+void clearProject()
+{
+    if (frmMain *w = mainWindow()) {
+        w->ClearFields();
+    } else {
+        ResetAnimations();
+        CurrentAnimation = 0;
+        FramesShown = 0;
+    }
+    SetProjectPath(QString());
+}
+
+// Puts a project that was read into the model and the window.
+void applyProject(MainFields f, const QVector<Animation> &anims, const QString &path)
+{
+    auto setModel = [&] {
+        Animations = anims;
+        LastAnimation = qint16(anims.size() - 1);
+        CurrentAnimation = LastAnimation;
+    };
+    setModel();
+    f.caption = captionFor(path);
+    if (frmMain *w = mainWindow()) {
+        w->ApplyFields(f);
+        w->txtFrame->setText(QStringLiteral("<No Frames Currently Specified>"));
+        if (LastAnimation > 0)
+            w->cmdRemoveAnimations->setEnabled(true);
+    }
+    SetProjectPath(path);
+    // The fields' handlers may have written into the current record while
+    // the window took the values; the file's own values stand.
+    setModel();
+    ProjectDirty = true;
+    RefreshAllFrames();
+}
+
+} // namespace
+
+QString ProjectPath()
+{
+    if (QWidget *w = MainForm) {
+        const QString caption = w->windowTitle();
+        if (caption.compare(ProgramTitle, Qt::CaseInsensitive) == 0)
+            return QString();
+        const QString prefix = ProgramTitle + CaptionSeparator;
+        if (caption.startsWith(prefix, Qt::CaseInsensitive))
+            return caption.mid(prefix.size());
+    }
+    return DocumentPath;
+}
+
+void SetProjectPath(const QString &path)
+{
+    DocumentPath = path;
+    if (QWidget *w = MainForm)
+        w->setWindowTitle(captionFor(path));
+}
+
+bool SaveProject(qint16 mode)
+{
+    QString path = ProjectPath();
+    const MainFields before = currentFields();
+    if (path.isEmpty() || mode == 2) {
+        path = askProjectName(mode, before);
+        if (path.isEmpty())
+            return false;
+        copyClassFiles(GetDirectory(path));
+    }
+
+    BusyScope busy;
+    // Read the fields now: the dialog may have let other events run.
+    const MainFields f = currentFields();
+    const qsizetype count = qBound<qsizetype>(1, qsizetype(LastAnimation) + 1, Animations.size());
+    const QByteArray bytes = WriteProject3(f, Animations.mid(0, count));
+
+    // The old file is replaced only once the new one is complete.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written)
+        written = file.write(bytes) == bytes.size();
+    if (written)
+        written = file.commit();
+    else
+        file.cancelWriting();
+    if (!written) {
+        ShowError(QStringLiteral("The project could not be saved to ") + path + QStringLiteral(".")
+                  + CrLf + file.errorString());
+        return false;
+    }
+    SetProjectPath(path);
+    ProjectDirty = false;
+    return true;
+}
+
+void LoadProject3(const QString &path)
+{
+    QByteArray bytes;
+    MainFields f = currentFields();
+    QVector<Animation> anims;
+    if (!readProjectFile(path, bytes) || !ReadProject3(bytes, f, anims)) {
+        MsgBox(InvalidProject3Message, Msg::OkOnly | Msg::Exclamation);
+        clearProject();
+        return;
+    }
+    applyProject(f, anims, path);
+}
+
+void LoadProject2(const QString &path)
+{
+    QByteArray bytes;
+    MainFields f = currentFields();
+    QVector<Animation> anims;
+    if (!readProjectFile(path, bytes) || !ReadProject2(bytes, f, anims)) {
+        MsgBox(InvalidProject2Message, Msg::OkOnly | Msg::Exclamation);
+        clearProject();
+        return;
+    }
+    applyProject(f, anims, Project3PathFor(path));
+}
+
+bool QuerySaveChanges()
+{
+    if (FramesShown == 0 && LastAnimation == 0)
+        return true;
+    if (!ProjectDirty)
+        return true;
+    const QString path = ProjectPath();
+    const QString name = path.isEmpty() ? QStringLiteral("(Untitled)") : path;
+    const int answer = MsgBox(QStringLiteral("Do you want to save changes to document ") + name,
+                              Msg::YesNoCancel | Msg::Question, QStringLiteral("Save Changes?"));
+    if (answer == Msg::Yes)
+        return SaveProject(0); // a cancelled or failed save stops the command
+    return answer == Msg::No;
+}

@@ -1,0 +1,103 @@
+// Writes and reads back ".vk3" projects of 1,000 and 10,000 frames with the
+// file writer and reader alone, and checks that the cost grows linearly.
+#include "project/projectformat.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Sequences = 10;
+constexpr int Runs = 7;
+constexpr double AllowedRatio = 12.0;
+
+MainFields fields()
+{
+    MainFields f;
+    f.caption = QStringLiteral("Velk Animator - /home/user/web/show.vk3");
+    f.txtprop[0] = QStringLiteral("468");
+    f.txtprop[1] = QStringLiteral("60");
+    f.txtprop[2] = QStringLiteral("255,255,255");
+    f.txtEffect[0] = QStringLiteral("100");
+    f.cmbCollision.items = QStringList{QStringLiteral("Overlap"), QStringLiteral("Bounce"), QStringLiteral("Go To URL")};
+    f.cmbCollision.index = 0;
+    f.cmbRollover.items = QStringList{QStringLiteral("True"), QStringLiteral("False")};
+    f.cmbRollover.index = 1;
+    for (int i = Sequences; i >= 1; --i)
+        f.cmbPriority.items << QStringLiteral("Animation %1").arg(i);
+    return f;
+}
+
+QVector<Animation> project(int frames)
+{
+    QVector<Animation> anims(Sequences);
+    for (int i = 0; i < Sequences; ++i) {
+        Animation &a = anims[i];
+        const int n = frames / Sequences;
+        a.SetFrameCount(n);
+        for (int j = 1; j <= n; ++j) {
+            FrameEntry &e = a.FrameList[j];
+            e.ImageFile = QStringLiteral("/home/user/web/images/seq%1/frame%2.gif").arg(i).arg(j);
+            e.LinkURL = j % 4 == 0 ? QStringLiteral("http://www.example.com/page%1.html").arg(j) : QString();
+            e.Order = QString::number(j);
+        }
+        a.HDirection = 1;
+        a.HSpeed = 5;
+        a.Repeat = QStringLiteral("3");
+    }
+    return anims;
+}
+
+struct Timing {
+    double writeMs = 0;
+    double readMs = 0;
+    qsizetype bytes = 0;
+    double total() const { return writeMs + readMs; }
+};
+
+// The fastest of several runs, so that a stray pause does not count.
+Timing measure(int frames)
+{
+    const MainFields f = fields();
+    const QVector<Animation> anims = project(frames);
+    Timing best;
+    best.writeMs = best.readMs = 1e300;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray bytes = WriteProject3(f, anims);
+        const double w = t.nsecsElapsed() / 1e6;
+
+        MainFields back = f;
+        QVector<Animation> read;
+        t.restart();
+        const bool ok = ReadProject3(bytes, back, read);
+        const double r = t.nsecsElapsed() / 1e6;
+        if (!ok || read.size() != Sequences || read[0].FrameCount() != frames / Sequences) {
+            std::printf("read back failed for %d frames\n", frames);
+            std::exit(2);
+        }
+        best.writeMs = std::min(best.writeMs, w);
+        best.readMs = std::min(best.readMs, r);
+        best.bytes = bytes.size();
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    const Timing small = measure(1000);
+    const Timing large = measure(10000);
+    std::printf("frames   bytes      write ms   read ms    total ms\n");
+    for (const auto &[frames, t] : {std::pair{1000, small}, std::pair{10000, large}})
+        std::printf("%-8d %-10lld %-10.3f %-10.3f %-10.3f\n", frames, static_cast<long long>(t.bytes),
+                    t.writeMs, t.readMs, t.total());
+    const double ratio = large.total() / small.total();
+    std::printf("ratio 10,000 / 1,000 frames: %.2f (limit %.0f) %s\n", ratio, AllowedRatio,
+                ratio <= AllowedRatio ? "OK" : "TOO SLOW");
+    return ratio <= AllowedRatio ? 0 : 1;
+}
