@@ -1,0 +1,25 @@
+#pragma once
+// Plain rules of the toolbar commands.
+#include "project/model.h"
+
+#include <QString>
+#include <QVector>
+
+// True when every sequence has at least one frame.
+bool AllSequencesHaveFrames(const QVector<Animation> &anims);
+// True when the project file is of the older ".vkr" format (by the
+// extension of its file name, letter case ignored).
+bool IsVersion2Project(const QString &path);
+
+// Texts of the toolbar commands.
+inline const QString NeedImagesMessage =
+    QStringLiteral("All animation sequences need at least one image.");
+inline const QString NoBrowserMessage = QStringLiteral(
+    "Please tell Velk the location of NetScape, Internet Explorer, or any other Browser program you want to use.");
+inline const QString CodeOnClipboardMessage = QStringLiteral(
+    "Code for your animation has been placed in the Clipboard. Use the Paste function in your editor to add "
+    "this code to your HTML document. Make sure you have a copy of the files mova3simple.class and "
+    "mova3complex.class in the same directory as your HTML document, as well as the class files "
+    "dialknob.class, duzevod.arodi, cycler.class and flipsw.class if you are using the Velk Control Pannel.");
+inline const QString ClipboardFailedMessage =
+    QStringLiteral("The code could not be placed in the Clipboard.");
