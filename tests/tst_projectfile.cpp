@@ -1276,8 +1276,10 @@ void TestProjectFile::windowRoundTrip()
 
     QTemporaryDir site;
     const QString path = site.filePath("Window.vk3");
+    w.txtOptions[0]->setText(site.path()); // the default directory
     dialog.path = path;
     QVERIFY(SaveProject(0));
+    QCOMPARE(dialog.directory, QDir(site.path()).absolutePath());
     QCOMPARE(w.windowTitle(), ProgramTitle + " - " + path);
     QVERIFY(!ProjectDirty);
 
