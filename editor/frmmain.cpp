@@ -1571,6 +1571,10 @@ MainFields frmMain::ReadFields() const
 void frmMain::ApplyFields(const MainFields &f)
 {
     setWindowTitle(f.caption);
+    // The sequence first: its switch fills the sequence's fields, which the
+    // record's values then replace (and write back to that sequence).
+    ApplyList(cmbCurrentAnimation, f.cmbCurrentAnimation);
+    ApplyList(cmbPriority, f.cmbPriority);
     for (int i = 0; i < 8; ++i)
         txtprop[i]->setText(f.txtprop[i]);
     for (int i = 0; i < 6; ++i)
@@ -1587,8 +1591,6 @@ void frmMain::ApplyFields(const MainFields &f)
     ApplyCombo(cmbURL, f.cmbURL);
     ApplyCombo(cmbFrameURL, f.cmbFrameURL);
     ApplyCombo(cmbEndURL, f.cmbEndURL);
-    ApplyList(cmbPriority, f.cmbPriority);
-    ApplyList(cmbCurrentAnimation, f.cmbCurrentAnimation);
     ApplyCombo(cmbRollover, f.cmbRollover);
     ApplyCombo(cmbTransitions, f.cmbTransitions);
     txtFadeDelay->setText(f.txtFadeDelay);
