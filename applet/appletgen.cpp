@@ -457,11 +457,23 @@ AppletContext CurrentAppletContext()
     return ctx;
 }
 
+namespace {
+// The context, with the project path read from the window's caption when
+// the fields carry one.
+AppletContext contextFor(const MainFields &f)
+{
+    AppletContext ctx = CurrentAppletContext();
+    if (!f.caption.isEmpty())
+        ctx.documentPath = DocumentPathFromCaption(f.caption);
+    return ctx;
+}
+} // namespace
+
 QString MakeAnimationApplet()
 {
     const MainFields f = CurrentMainFields();
     AppletOutcome outcome;
-    const QString text = MakeAnimationAppletText(f, Animations, CurrentAppletContext(), AppletFiles, outcome);
+    const QString text = MakeAnimationAppletText(f, Animations, contextFor(f), AppletFiles, outcome);
     if (!outcome.width.isEmpty())
         writeSize(0, outcome.width);
     if (!outcome.height.isEmpty())
@@ -473,5 +485,6 @@ QString MakeAnimationApplet()
 
 QString MakeControlPanelApplet()
 {
-    return MakeControlPanelAppletText(CurrentMainFields(), Animations, CurrentAppletContext());
+    const MainFields f = CurrentMainFields();
+    return MakeControlPanelAppletText(f, Animations, contextFor(f));
 }
