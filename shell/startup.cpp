@@ -1,15 +1,93 @@
 #include "shell/startup.h"
 
+#include "editor/frmmain.h"
+#include "platform/help.h"
+#include "platform/messages.h"
+#include "project/model.h"
+#include "shell/files.h"
+#include "shell/frmabout.h"
 #include "shell/globals.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <new>
+
+namespace {
+bool endRequested = false;
+std::function<void()> mainWindowLoader;
+
+void loadMainWindow()
+{
+    if (mainWindowLoader) {
+        mainWindowLoader();
+        return;
+    }
+    auto *f = new frmMain;
+    try {
+        f->Form_Load();
+    } catch (const std::bad_alloc &) {
+        // No half-loaded main window stays on screen.
+        delete f;
+        MainForm = nullptr;
+        throw;
+    }
+}
+
+// A first run leaves the settings file and the temporary directory beside
+// the program, even when nothing has been set yet.
+void ensureProgramFiles()
+{
+    if (!QFileInfo::exists(IniFile)) {
+        QFile ini(IniFile);
+        if (ini.open(QIODevice::WriteOnly))
+            ini.close();
+    }
+    QDir().mkpath(TempDir());
+}
+} // namespace
+
+QString SettingsFileFor(const QString &programDir, const QString &executablePath)
+{
+    return JoinPath(programDir, QFileInfo(executablePath).completeBaseName().toLower() + QStringLiteral(".ini"));
+}
+
+void SetMainWindowLoader(std::function<void()> loader) { mainWindowLoader = std::move(loader); }
+
+bool ProgramEndRequested() { return endRequested; }
+
+void Main()
+{
+    endRequested = false;
+    ErrorTrapSwitch = true;
+    ApplyHelpFileName();
+    IniFile = SettingsFileFor(ProgramDir(), QCoreApplication::applicationFilePath());
+    // CrLf is a constant of the program.
+    AppTempDir = ProgramDir();
+    ensureProgramFiles();
+    InstallHelpKey();
+    frmAbout::instance()->setRefreshCaption(QStringLiteral("intro"));
+
+    try {
+        loadMainWindow();
+    } catch (const std::bad_alloc &) {
+        MsgBox(QStringLiteral("There is insufficient memory to run Velk! Please free some system resources and try "
+                              "again."),
+               Msg::OkOnly | Msg::Exclamation);
+        endRequested = true;
+        return;
+    } catch (...) {
+        // Any other failure of the load leaves Main quietly; the program goes
+        // on with whatever the load had done.
+    }
+}
 
 int RunVelk(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(ProgramTitle);
-    w.show();
+    Main();
+    if (ProgramEndRequested())
+        return 1;
     return app.exec();
 }
