@@ -195,6 +195,8 @@ private slots:
     void classChoice_data();
     void classChoice();
     void codeBaseByMode();
+    void collisionValue_data();
+    void collisionValue();
     void priorityUsesWholeSequenceNumber_data();
     void priorityUsesWholeSequenceNumber();
     void frameOrder_data();
@@ -357,6 +359,25 @@ void TestAppletGen::codeBaseByMode()
     ctx.previewMode = true;
     QVERIFY(MakeAnimationAppletText(f, twoFrames(), ctx, files, out)
                 .startsWith("<APPLET CodeBase=\"file:///web/anim/classes\" Code="));
+}
+
+void TestAppletGen::collisionValue_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("overlap") << 0 << "overlap";
+    QTest::newRow("bounce") << 1 << "bounce";
+    QTest::newRow("the collision link") << 2 << "http://hit.example/";
+    QTest::newRow("nothing selected") << -1 << "http://hit.example/";
+}
+
+void TestAppletGen::collisionValue()
+{
+    QFETCH(int, index);
+    QFETCH(QString, value);
+    MainFields f = newFields();
+    f.cmbCollision = combo({"Overlap", "Bounce", "http://hit.example/"}, index);
+    QCOMPARE(param(animation(f, twoFrames(), Mode::MakeCode), "on_collision"), value);
 }
 
 void TestAppletGen::priorityUsesWholeSequenceNumber_data()
