@@ -1,0 +1,115 @@
+#include "gif/transparency.h"
+
+#include "gif/gifblocks.h"
+#include "platform/messages.h"
+
+#include <QSaveFile>
+
+QString sTableData;
+
+namespace {
+QByteArray spanBytes(const QByteArray &data, const GifSpan &span)
+{
+    return span.isValid() ? data.mid(span.start, span.size()) : QByteArray();
+}
+
+// The colour table that the first graphic's indices refer to.
+GifSpan firstTable(const GifLayout &gif)
+{
+    if (!gif.graphics.isEmpty() && gif.graphics.first().localTable.isValid())
+        return gif.graphics.first().localTable;
+    return gif.globalTable;
+}
+
+QString readTransparent(const QString &gifPath, bool storeTable)
+{
+    std::optional<GifTransparency> info;
+    if (const std::optional<QByteArray> data = ReadWholeFile(gifPath))
+        info = ReadTransparency(*data);
+    if (storeTable)
+        sTableData = info ? QString::fromLatin1(info->table) : QString();
+    return info ? QString::fromLatin1(info->colour) : QString();
+}
+
+void readError() { MsgBox(QStringLiteral("An error has occured reading the file.")); }
+} // namespace
+
+std::optional<GifTransparency> ReadTransparency(const QByteArray &data)
+{
+    const std::optional<GifLayout> gif = ReadGifLayout(data, QByteArrayLiteral("GIF"));
+    if (!gif)
+        return std::nullopt;
+    GifTransparency info;
+    info.table = spanBytes(data, firstTable(*gif));
+    if (!gif->graphics.isEmpty() && gif->graphics.first().control.isValid()) {
+        const qsizetype at = gif->graphics.first().control.start;
+        const bool flag = quint8(data.at(at + 3)) & 1;
+        const qsizetype index = quint8(data.at(at + 6));
+        if (flag && index * 3 + 3 <= info.table.size())
+            info.colour = info.table.mid(index * 3, 3);
+    }
+    return info;
+}
+
+std::optional<QByteArray> WithTransparentIndex(const QByteArray &data, int index)
+{
+    const std::optional<GifLayout> gif = ReadGifLayout(data, QByteArrayLiteral("GIF"));
+    if (!gif || gif->graphics.isEmpty() || index < 0 || index > 255
+        || qsizetype(index) * 3 + 3 > firstTable(*gif).size())
+        return std::nullopt;
+    QByteArray out = data;
+    out.replace(0, 6, "GIF89a");
+    const GifGraphic &first = gif->graphics.first();
+    if (first.control.isValid()) {
+        const qsizetype at = first.control.start;
+        out[at + 3] = char(quint8(out.at(at + 3)) | 1);
+        out[at + 6] = char(index);
+    } else {
+        const char control[] = {'\x21', '\xF9', '\x04', '\x01', '\x00', '\x00', char(index), '\x00'};
+        out.insert(first.block.start, control, sizeof control);
+    }
+    return out;
+}
+
+QString GetTransparentColour(const QString &gifPath) { return readTransparent(gifPath, true); }
+
+QString GetTransparentColour(const QString &gifPath, const QVariant &) { return readTransparent(gifPath, false); }
+
+bool SetTransparentColour(qint32 colour, const QString &gifPath)
+{
+    const char rgb[] = {char(colour & 0xFF), char((colour >> 8) & 0xFF), char((colour >> 16) & 0xFF)};
+    const qint16 index = FindPaletteIndex(QString::fromLatin1(rgb, 3));
+    if (index < 0)
+        return false;
+
+    const std::optional<QByteArray> data = ReadWholeFile(gifPath);
+    if (!data || !data->startsWith("GIF") || !ReadGifLayout(*data, QByteArrayLiteral("GIF"))) {
+        readError();
+        return false;
+    }
+    // A well-formed file whose first image's table is too short for the
+    // index, or that has no image, is left alone like a colour not in the table.
+    const std::optional<QByteArray> content = WithTransparentIndex(*data, index);
+    if (!content)
+        return false;
+
+    QSaveFile file(gifPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*content) != content->size() || !file.commit()) {
+        file.cancelWriting();
+        MsgBox(QStringLiteral("An error has occured writing the file."));
+        return false;
+    }
+    return true;
+}
+
+qint16 FindPaletteIndex(const QString &colour)
+{
+    if (colour.size() != 3)
+        return -1;
+    const qsizetype entries = qMin<qsizetype>(sTableData.size() / 3, 32767);
+    for (qsizetype i = 0; i < entries; ++i) {
+        if (QStringView(sTableData).mid(i * 3, 3) == colour)
+            return qint16(i);
+    }
+    return -1;
+}
