@@ -7,7 +7,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -52,6 +55,24 @@ frmAbout::frmAbout()
 
     Timer2 = new VelkTimer(3000, true, this);
     connect(Timer2, &VelkTimer::Timer, this, &frmAbout::Timer2_Timer);
+    // Stays above windows shown after it, also where no window manager keeps
+    // it on top.
+    qApp->installEventFilter(this);
+}
+
+bool frmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    // (Nothing to keep on top where windows are not stacked at all.)
+    if (event->type() == QEvent::Show && isVisible() && watched != this
+        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isWindow())
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    raise();
+            });
+    }
+    return false;
 }
 
 frmAbout *frmAbout::instance()
