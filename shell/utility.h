@@ -9,6 +9,11 @@ class QWidget;
 // Splits text at delim (case ignored) into parts, which it replaces; returns
 // the number of parts. "" gives one empty part, "a,b," three.
 qint32 SplitString(const QString &text, QChar delim, QStringList &parts);
+// The delimiter given as a text: its first character.
+inline qint32 SplitString(const QString &text, const QString &delim, QStringList &parts)
+{
+    return SplitString(text, delim.isEmpty() ? QChar() : delim.at(0), parts);
+}
 inline QStringList SplitString(const QString &text, QChar delim)
 {
     QStringList parts;
