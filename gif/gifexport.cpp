@@ -1,0 +1,255 @@
+#include "gif/gifexport.h"
+
+#include "shell/files.h"
+#include "shell/globals.h"
+#include "shell/numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSaveFile>
+#include <cmath>
+#include <gif_lib.h>
+#include <vector>
+
+int DisposalMethod(qint16 disposalFlag)
+{
+    return disposalFlag == 1 ? DisposalNone : DisposalBackground;
+}
+
+namespace {
+int readWord(const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    const double value = std::nearbyint(LeadingNumber(text));  // halves to even
+    if (!(value > 0))
+        return 0;
+    return value > 65535 ? 65535 : int(value);
+}
+
+inline quint8 at(const QByteArray &data, qsizetype pos) { return quint8(data.at(pos)); }
+inline quint16 word(const QByteArray &data, qsizetype pos) { return quint16(at(data, pos) | (at(data, pos + 1) << 8)); }
+inline void putWord(QByteArray &out, quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); }
+
+struct ParsedFrame {
+    const ExportFrame *frame;
+    GifLayout layout;
+};
+} // namespace
+
+int ReadDelayText(const QString &text) { return readWord(text); }
+int ReadRepeatText(const QString &text) { return readWord(text); }
+
+std::optional<QByteArray> AssembleGif89a(const QVector<ExportFrame> &frames, const ExportOptions &options,
+                                         qsizetype *badFrame)
+{
+    if (badFrame)
+        *badFrame = 0;
+    if (frames.isEmpty())
+        return std::nullopt;
+
+    std::vector<ParsedFrame> parsed;
+    parsed.reserve(frames.size());
+    quint32 width = 0, height = 0;
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        std::optional<GifLayout> layout = ReadGifLayout(frames[i].gif, QByteArrayLiteral("GIF"));
+        if (!layout || layout->graphics.isEmpty()) {
+            if (badFrame)
+                *badFrame = i;
+            return std::nullopt;
+        }
+        const QByteArray &d = frames[i].gif;
+        const GifGraphic &g = layout->graphics.first();
+        width = qMax<quint32>(width, word(d, 6));
+        height = qMax<quint32>(height, word(d, 8));
+        if (g.isImage) {
+            width = qMax<quint32>(width, quint32(word(d, g.block.start + 1)) + word(d, g.block.start + 5));
+            height = qMax<quint32>(height, quint32(word(d, g.block.start + 3)) + word(d, g.block.start + 7));
+        }
+        total += g.block.size() + layout->globalTable.size() + 8;
+        parsed.push_back({&frames[i], std::move(*layout)});
+    }
+
+    const QByteArray &first = frames.first().gif;
+    const GifLayout &firstLayout = parsed.front().layout;
+    const QByteArray globalTable = firstLayout.globalTable.isValid()
+        ? first.mid(firstLayout.globalTable.start, firstLayout.globalTable.size()) : QByteArray();
+
+    QByteArray out;
+    out.reserve(total + globalTable.size() + 64);
+    out.append("GIF89a");
+    putWord(out, quint16(qMin<quint32>(width, 65535)));
+    putWord(out, quint16(qMin<quint32>(height, 65535)));
+    out.append(first.constData() + 10, 3);  // packed byte, background index, aspect
+    out.append(globalTable);
+    if (options.loopCount >= 0) {
+        out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01", 16);
+        putWord(out, quint16(qMin(options.loopCount, 65535)));
+        out.append('\0');
+    }
+
+    for (const ParsedFrame &p : parsed) {
+        const QByteArray &d = p.frame->gif;
+        const GifGraphic &g = p.layout.graphics.first();
+        const int disposal = p.frame->disposal & 7;
+
+        // Graphic control extension: own transparency kept, delay and disposal set.
+        quint8 packed = 0, transparent = 0;
+        quint16 delay = 0;
+        if (g.control.isValid()) {
+            packed = at(d, g.control.start + 3);
+            delay = word(d, g.control.start + 4);
+            transparent = at(d, g.control.start + 6);
+        }
+        if (p.frame->delay >= 0)
+            delay = quint16(qMin(p.frame->delay, 65535));
+        packed = quint8((packed & ~0x1C) | (disposal << 2));
+        out.append("\x21\xF9\x04", 3).append(char(packed));
+        putWord(out, delay);
+        out.append(char(transparent)).append('\0');
+
+        if (!g.isImage) {
+            out.append(d.constData() + g.block.start, g.block.size());
+            continue;
+        }
+        const GifSpan &ownGlobal = p.layout.globalTable;
+        const bool needsTable = !g.localTable.isValid() && ownGlobal.isValid()
+            && (options.localPalette
+                || QByteArrayView(d.constData() + ownGlobal.start, ownGlobal.size()) != QByteArrayView(globalTable));
+        if (needsTable) {
+            out.append(d.constData() + g.block.start, 9);
+            const quint8 imagePacked = at(d, g.block.start + 9);
+            const quint8 screenPacked = at(d, 10);
+            out.append(char(0x80 | (imagePacked & 0x60) | (screenPacked & 7)));
+            out.append(d.constData() + ownGlobal.start, ownGlobal.size());
+            out.append(d.constData() + g.dataStart, g.block.end - g.dataStart);
+        } else {
+            out.append(d.constData() + g.block.start, g.block.size());
+        }
+    }
+    out.append('\x3B');
+    return out;
+}
+
+namespace {
+int appendOutput(GifFileType *gif, const GifByteType *bytes, int length)
+{
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes), length);
+    return length;
+}
+} // namespace
+
+std::optional<QByteArray> EncodeGif8(const QImage &image)
+{
+    if (image.isNull() || image.width() > 65535 || image.height() > 65535)
+        return std::nullopt;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const unsigned w = unsigned(rgb.width()), h = unsigned(rgb.height());
+    const size_t pixels = size_t(w) * h;
+    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indices(pixels);
+    for (unsigned y = 0; y < h; ++y) {
+        const uchar *line = rgb.constScanLine(int(y));
+        for (unsigned x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            red[i] = line[3 * x];
+            green[i] = line[3 * x + 1];
+            blue[i] = line[3 * x + 2];
+        }
+    }
+    GifColorType palette[256] = {};
+    int colours = 256;
+    if (GifQuantizeBuffer(w, h, &colours, red.data(), green.data(), blue.data(), indices.data(), palette) == GIF_ERROR)
+        return std::nullopt;
+
+    QByteArray out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, appendOutput, &error);
+    if (!gif)
+        return std::nullopt;
+    ColorMapObject *map = GifMakeMapObject(256, palette);
+    EGifSetGifVersion(gif, true);
+    bool ok = map && EGifPutScreenDesc(gif, int(w), int(h), 8, 0, map) == GIF_OK
+        && EGifPutImageDesc(gif, 0, 0, int(w), int(h), false, nullptr) == GIF_OK;
+    for (unsigned y = 0; ok && y < h; ++y)
+        ok = EGifPutLine(gif, indices.data() + size_t(y) * w, int(w)) == GIF_OK;
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+    GifFreeMapObject(map);
+    if (!ok)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QByteArray> SaveAs8BitGif(const QString &imagePath, const QString &gifPath)
+{
+    const std::optional<QByteArray> bytes = EncodeGif8(QImage(imagePath));
+    if (!bytes || !WriteFileReplacing(gifPath, *bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+bool WriteFileReplacing(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool ExportGif89a(const QVector<GifFrame> &frames, const QString &repeat, bool localPalette,
+                  const QString &outPath, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const qsizetype count = frames.size() - 1;
+    if (count < 1)
+        return fail(QStringLiteral("There are no frames to export."));
+    auto frameError = [&frames](qsizetype n) {
+        return QStringLiteral("Unable to read frame %1 (%2).").arg(n).arg(frames[n].FileName);
+    };
+
+    QVector<ExportFrame> parts(count);
+    QVector<qsizetype> toConvert;
+    // GIF frames are read before any picture is converted, so a converted
+    // file can never replace a frame that is still to be read.
+    for (qsizetype n = 1; n <= count; ++n) {
+        ExportFrame &part = parts[n - 1];
+        part.delay = ReadDelayText(frames[n].Delay);
+        part.disposal = DisposalMethod(frames[n].DisposalFlag);
+        const std::optional<QByteArray> data = ReadWholeFile(frames[n].FileName);
+        if (!data)
+            return fail(frameError(n));
+        if (data->startsWith("GIF"))
+            part.gif = *data;
+        else
+            toConvert << n;
+    }
+    if (!toConvert.isEmpty())
+        QDir().mkpath(TempDir());
+    for (qsizetype n : toConvert) {
+        const QString gifPath = JoinPath(TempDir(), StripExtension(GetFileName(frames[n].FileName)) + QStringLiteral(".gif"));
+        const std::optional<QByteArray> gif = SaveAs8BitGif(frames[n].FileName, gifPath);
+        if (!gif)
+            return fail(frameError(n));
+        parts[n - 1].gif = *gif;
+    }
+
+    ExportOptions options;
+    options.loopCount = ReadRepeatText(repeat);
+    options.localPalette = localPalette;
+    qsizetype bad = 0;
+    const std::optional<QByteArray> gif = AssembleGif89a(parts, options, &bad);
+    if (!gif)
+        return fail(frameError(bad + 1));
+    if (!WriteFileReplacing(outPath, *gif))
+        return fail(QStringLiteral("Unable to write the file %1.").arg(outPath));
+    return true;
+}
