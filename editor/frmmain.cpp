@@ -6,19 +6,13 @@
 #include "project/frames.h"
 #include "project/model.h"
 #include "project/projectfile.h"
+#include "shell/artwork.h"
 #include "shell/errors.h"
 #include "shell/files.h"
+#include "shell/frmtutorial.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
 
-#if __has_include("shell/frmtutorial.h")
-#include "shell/frmtutorial.h"
-#define VELK_HAVE_TUTORIAL 1
-#endif
-#if __has_include("shell/artwork.h")
-#include "shell/artwork.h"
-#define VELK_HAVE_ARTWORK 1
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -536,8 +530,9 @@ QWidget *frmMain::BuildFramesPage()
     ledPlay = new QLabel;
     ledPlay->setObjectName(QStringLiteral("ledPlay"));
     ledPlay->setFixedSize(Px(1455), Px(1080));
-    ledPlay->setFrameShape(QFrame::Panel);
-    ledPlay->setFrameShadow(QFrame::Sunken);
+    ledPlay->setFrameShape(QFrame::Box);
+    ledPlay->setFrameShadow(QFrame::Plain);
+    ledPlay->setAlignment(Qt::AlignCenter);
     ledPlay->setScaledContents(true);
     ledPlay->setAccessibleName(QStringLiteral("Play window"));
 
@@ -635,7 +630,8 @@ QWidget *frmMain::BuildEffectsPage()
     r = 0;
     auto right = [&](const QString &caption, QWidget *field) {
         grid->addWidget(Caption(caption, field), r, 4);
-        grid->addWidget(field, r, 5, Qt::AlignLeft);
+        // The lists fill the column; the speed fields keep their width.
+        grid->addWidget(field, r, 5, qobject_cast<QComboBox *>(field) ? Qt::Alignment() : Qt::AlignLeft);
         ++r;
     };
     right(QStringLiteral("Behavior at Edge"), cmbWrap);
@@ -751,8 +747,9 @@ QWidget *frmMain::BuildUrlPage()
     ledAssociations = new QLabel;
     ledAssociations->setObjectName(QStringLiteral("ledAssociations"));
     ledAssociations->setFixedSize(Px(1455), Px(1080));
-    ledAssociations->setFrameShape(QFrame::Panel);
-    ledAssociations->setFrameShadow(QFrame::Sunken);
+    ledAssociations->setFrameShape(QFrame::Box);
+    ledAssociations->setFrameShadow(QFrame::Plain);
+    ledAssociations->setAlignment(Qt::AlignCenter);
     ledAssociations->setScaledContents(true);
     ledAssociations->setAccessibleName(QStringLiteral("Frame picture"));
     spnFrames = new SpinButton;
@@ -1221,17 +1218,10 @@ void frmMain::Form_Load()
     setWindowTitle(ProgramTitle);
     DocumentPath.clear();
 
-#ifdef VELK_HAVE_ARTWORK
     imgTrash->setPixmap(ArtworkTrash(0));
     elaControls[0]->setPixmap(ArtworkPlayFace());
     elaControls[1]->setPixmap(ArtworkStepFace());
     elaControls[2]->setPixmap(ArtworkStopFace());
-#else
-    imgTrash->setPixmap(StylePixmap(QStyle::SP_TrashIcon, 32));
-    elaControls[0]->setPixmap(StylePixmap(QStyle::SP_MediaPlay, 20));
-    elaControls[1]->setPixmap(StylePixmap(QStyle::SP_MediaSkipForward, 20));
-    elaControls[2]->setPixmap(StylePixmap(QStyle::SP_MediaPause, 20));
-#endif
 
     CenterForm(this);
     tabMain->setCurrentIndex(PageFrames);
@@ -1288,10 +1278,8 @@ void frmMain::Form_Load()
 
     if (GetIniString(QStringLiteral("General"), QStringLiteral("INI_GEN_TUTORIAL"))
             .compare(QLatin1String("Yes"), Qt::CaseInsensitive) != 0) {
-#ifdef VELK_HAVE_TUTORIAL
         frmTutorial dlg;
         ShowModal(&dlg);
-#endif
     } else {
         chkOptions[2]->setChecked(true);
     }
