@@ -107,7 +107,7 @@ void frmMain::txtprop_Change(int index)
     ProjectDirty = true;
     switch (index) {
     case 3:
-        AppletFiles.BackgroundURL = QStringLiteral("file:///") + MakeReference(txtprop[3]->text());
+        AppletFiles.BackgroundURL = PreviewFileUrl(txtprop[3]->text(), CurrentDocumentPath());
         break;
     case 6: FieldNumber(left, CurrentSequence().StartLeft); break;
     case 7: FieldNumber(top, CurrentSequence().StartTop); break;
