@@ -126,9 +126,14 @@ QString movePart(qint16 direction, qint16 speed)
 {
     if (direction == 0)
         return QStringLiteral("0");
-    // Right to left, or bottom to top, is the negative step.
-    const int step = direction == 2 ? -int(speed) : int(speed);
-    return QString::number(step);
+    if (direction != 2)
+        return QString::number(speed);
+    // Right to left, or bottom to top: a minus in front of the speed (so a
+    // speed of 0 gives -0); a negative speed is negated rather than given a
+    // second minus, which no applet reads as a number.
+    if (speed < 0)
+        return QString::number(-int(speed));
+    return QLatin1Char('-') + QString::number(speed);
 }
 
 } // namespace

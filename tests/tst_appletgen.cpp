@@ -441,6 +441,7 @@ void TestAppletGen::movement_data()
     QTest::newRow("left to right, bottom to top") << 1 << 4 << 2 << 3 << "4,-3";
     QTest::newRow("top to bottom") << 0 << 4 << 1 << 3 << "0,3";
     QTest::newRow("negative speed right to left") << 2 << -5 << 0 << 0 << "5,0";
+    QTest::newRow("right to left and bottom to top at speed 0") << 2 << 0 << 2 << 0 << "-0,-0";
 }
 
 void TestAppletGen::movement()
