@@ -118,13 +118,17 @@ QString FieldFilePath(const QString &text, const QString &documentPath)
     if (t.isEmpty())
         return QString();
     if (t.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
-        const QUrl url(t);
-        if (url.isLocalFile())
-            return url.toLocalFile();
-        // "file:///x" that QUrl would not take: strip the scheme by hand.
+        // The inverse of MakeFileUrl, which writes the path as it is: "#",
+        // "?" and "%" belong to the file's name, not to URL syntax.
         QString rest = t.mid(5);
         while (rest.startsWith(QStringLiteral("//")))
             rest.remove(0, 1);
+        // A URL typed with %-escapes names the decoded file when only that exists.
+        if (!QFileInfo::exists(rest)) {
+            const QUrl url(t);
+            if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
+                return url.toLocalFile();
+        }
         return rest;
     }
     if (IsUrl(t))

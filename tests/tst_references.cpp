@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -35,6 +36,15 @@ QStringList filesIn(const QString &dir)
 
 class TestReferences : public QObject {
     Q_OBJECT
+    QTemporaryDir blankDir_;  // holds "my pics/bg.gif"
+public:
+    TestReferences()
+    {
+        QDir().mkpath(blankDir_.path() + "/my pics");
+        QFile f(blankDir_.path() + "/my pics/bg.gif");
+        if (f.open(QIODevice::WriteOnly))
+            f.write("GIF89a");
+    }
 private slots:
     void cleanup() { DocumentPath.clear(); }
 
@@ -150,6 +160,14 @@ void TestReferences::previewUrlsFromFields_data()
     QTest::newRow("steps up") << "../Pics/b.gif" << kProject << "file:///Web/Pics/b.gif" << "/Web/Pics/b.gif";
     QTest::newRow("file URL stays single") << "file:///Art/c.gif" << kProject << "file:///Art/c.gif"
                                            << "/Art/c.gif";
+    // File URLs are written unescaped, so "#", "?" and "%" are part of the name.
+    QTest::newRow("file URL, # in a directory") << "file:///Art/set#2/c.gif" << kProject
+                                                << "file:///Art/set#2/c.gif" << "/Art/set#2/c.gif";
+    QTest::newRow("file URL, ? and % in a name") << "file:///Art/a?b%20c.gif" << kProject
+                                                 << "file:///Art/a?b%20c.gif" << "/Art/a?b%20c.gif";
+    const QString typed = blankDir_.path() + "/my pics/bg.gif";
+    QTest::newRow("typed URL with %-escapes of an existing file")
+        << QString("file://" + blankDir_.path() + "/my%20pics/bg.gif") << kProject << "file://" + typed << typed;
     QTest::newRow("full path") << "/Art/c.gif" << QString() << "file:///Art/c.gif" << "/Art/c.gif";
     QTest::newRow("web address") << "http://h/a.gif" << kProject << "http://h/a.gif" << QString();
     QTest::newRow("relative, never saved") << "img/bg.gif" << QString() << "img/bg.gif" << QString();
