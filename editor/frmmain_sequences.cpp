@@ -92,12 +92,19 @@ void frmMain::cmdRemoveAnimations_Click()
 void frmMain::cmbCurrentAnimation_Click()
 {
     SetBusyPointer();
+    // The strip is rebuilt as a whole: one repaint at the end, not one per member.
+    const bool updates = picFrameHolder->updatesEnabled();
+    picFrameHolder->setUpdatesEnabled(false);
     Unload_images();
     SetBusyPointer();
+    const auto done = [&] {
+        picFrameHolder->setUpdatesEnabled(updates);
+        ResetPointer();
+    };
 
     const int row = cmbCurrentAnimation->currentRow();
     if (row < 0 || row >= Animations.size()) {
-        ResetPointer();
+        done();
         return;
     }
     CurrentAnimation = qint16(row);
@@ -122,7 +129,7 @@ void frmMain::cmbCurrentAnimation_Click()
     txtprop[7]->setText(QString::number(rec.StartTop));
 
     if (rec.FrameList.isEmpty()) {  // never had a frame
-        ResetPointer();
+        done();
         return;
     }
     // The extent is this sequence's own, worked out again from its frames.
@@ -133,7 +140,7 @@ void frmMain::cmbCurrentAnimation_Click()
     for (qint32 j = 1; j <= n; ++j)
         LoadFrameImage(j);
     ShowFrameFields(CurrentFrame);
-    ResetPointer();
+    done();
 }
 
 void frmMain::cmdPUp_Click()

@@ -57,6 +57,22 @@ bool ShowPicture(QLabel *box, const QString &file, QSize *original = nullptr)
     return true;
 }
 
+// The thumbnail at a strip position. Positions are unique among loaded
+// members, so the first match in index order is the only one; the search
+// starts at the newest member, where the strip's end usually is.
+QLabel *ThumbnailAtPosition(const frmMain *w, int position)
+{
+    const QString tag = QString::number(position);
+    for (auto it = w->ledframe.cend(); it != w->ledframe.cbegin();) {
+        --it;
+        if (it.key() < 1 || !it.value())
+            continue;
+        if (frmMain::StripTag(it.value()).trimmed() == tag)
+            return it.value();
+    }
+    return w->ThumbnailAt(position);  // a tag written differently ("03")
+}
+
 } // namespace
 
 bool LoadPictureInto(QLabel *box, const QString &file)
@@ -125,7 +141,7 @@ void LoadFrameImage(qint32 frame)
 
     // Right after the previous last thumbnail (the parked template for the first).
     int prevLeft, prevWidth;
-    if (const QLabel *prev = FramesShown == 1 ? tplThumb : w->ThumbnailAt(FramesShown - 1)) {
+    if (const QLabel *prev = FramesShown == 1 ? tplThumb : ThumbnailAtPosition(w, FramesShown - 1)) {
         prevLeft = prev->x() * TwipsPerPixel;
         prevWidth = prev->width() * TwipsPerPixel;
     } else {
@@ -162,9 +178,16 @@ void RefreshAllFrames()
     Animation &seq = CurrentSequence();
     seq.AnimWidth = 0;
     seq.AnimHeight = 0;
+    frmMain *w = Main();
+    QWidget *holder = w ? w->picFrameHolder : nullptr;
+    const bool updates = holder && holder->updatesEnabled();
+    if (holder)
+        holder->setUpdatesEnabled(false);  // one repaint for the whole strip
     const qint32 n = seq.FrameCount();
     for (qint32 j = 1; j <= n; ++j)
         LoadFrameImage(j);
+    if (holder)
+        holder->setUpdatesEnabled(updates);
 }
 
 void MoveFrame(qint32 a, qint32 b)

@@ -1,9 +1,16 @@
 // Frame operations: the order and picture moves on a frame list, which files
-// become frames, the strip's slot geometry and the frame extent.
+// become frames, the strip's slot geometry and the frame extent; and the same
+// operations building the main window's strip and URL page.
+#include "images/frmfiles.h"
+#include "mainwindow_fixture.h"
 #include "project/frameops.h"
-#include "gifmaker.h"
+#include "project/frames.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +66,15 @@ private slots:
     void placement_data();
     void placement();
     void extentIsTheLargestFrame();
+
+    void addBuildsTheStrip();
+    void eighthFrameWidensTheStrip();
+    void rejectedFilesAddNothing_data();
+    void rejectedFilesAddNothing();
+    void unreadablePictureKeepsItsPlace();
+    void addAfterARemovalFindsTheLastPosition();
+    void movesMarkTheProjectChanged();
+    void showFrameFields();
 };
 
 void TestFrames::moves_data()
@@ -215,5 +231,212 @@ void TestFrames::extentIsTheLargestFrame()
     QCOMPARE(seq.AnimHeight, qint16(90));
 }
 
-QTEST_GUILESS_MAIN(TestFrames)
+void TestFrames::addBuildsTheStrip()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    frmFiles *files = frmFiles::instance();
+    const QString a = win.picture("A.GIF", 30, 20, Qt::red);
+    const QString b = win.picture("b.jpg", 50, 10, Qt::green);
+    DragFrameIndex = 3;
+    DropPosition = 2;
+    w.cmbFrameURL->setEnabled(false);
+
+    AddFrameFile(a);
+    QCOMPARE(files->lblFile->text(), "Adding File " + a);
+    AddFrameFile(b);
+    delete files;
+
+    QCOMPARE(CurrentSequence().FrameCount(), 2);
+    QCOMPARE(CurrentSequence().FrameList[2].ImageFile, b);
+    QCOMPARE(CurrentSequence().FrameList[2].Order, QString("2"));
+    QVERIFY(CurrentSequence().FrameList[2].LinkURL.isEmpty());
+    QCOMPARE(FramesShown, qint16(2));
+    QCOMPARE(LastStripIndex, qint16(2));
+    QCOMPARE(DragFrameIndex, qint16(-1));
+    QCOMPARE(DropPosition, qint16(-1));
+    QVERIFY(ProjectDirty);
+    QVERIFY(w.cmbFrameURL->isEnabled());
+    QCOMPARE(Animations[0].AnimWidth, qint16(50));
+    QCOMPARE(Animations[0].AnimHeight, qint16(20));
+    QCOMPARE(MaxFrameWidth, qint16(50));
+
+    for (int p = 1; p <= 2; ++p) {
+        QLabel *thumb = w.ledframe.value(p);
+        QLabel *number = w.lblFrame.value(p);
+        QVERIFY(thumb && number);
+        QCOMPARE(thumb->objectName(), QStringLiteral("ledframe(%1)").arg(p));
+        QCOMPARE(frmMain::StripTag(thumb), QString::number(p));
+        QCOMPARE(frmMain::StripTag(number), QString::number(p));
+        QCOMPARE(thumb->pos(), QPoint((p - 1) * 56, 0));  // 840 twips a slot
+        QCOMPARE(number->pos(), QPoint((p - 1) * 56, 48));
+        QCOMPARE(number->text(), QString::number(p));
+        QVERIFY(thumb->isVisibleTo(&w));
+        // Decoded at the thumbnail's own display size.
+        QCOMPARE(thumb->pixmap().size(), thumb->contentsRect().size());
+    }
+    QCOMPARE(w.picFrameHolder->width(), 409);  // 6135 twips
+    QCOMPARE(w.HScroll1->maximum(), 0);
+}
+
+void TestFrames::eighthFrameWidensTheStrip()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QString a = win.picture("a.gif", 16, 16, Qt::red);
+    for (int i = 0; i < 7; ++i)
+        AddFrameFile(a);
+    QCOMPARE(w.picFrameHolder->width(), 409);
+    QCOMPARE(w.HScroll1->maximum(), 0);
+    AddFrameFile(a);
+    QCOMPARE(w.picFrameHolder->width(), 504);  // 7560 twips
+    QCOMPARE(w.HScroll1->maximum(), 142);      // 1425 / 10, half to even
+    QCOMPARE(w.ThumbnailAt(8)->x(), 7 * 56);
+}
+
+void TestFrames::rejectedFilesAddNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");  // empty: no file is written
+    QTest::newRow("png") << "a.png" << QByteArray("PNG");
+    QTest::newRow("jpeg extension") << "a.jpeg" << QByteArray("JPEG");
+    QTest::newRow("missing") << "missing.gif" << QByteArray();
+    QTest::newRow("two dots") << "my.anim.gif" << QByteArray("GIF");
+    QTest::newRow("text") << "notes.txt" << QByteArray("TEXT");
+    QTest::newRow("directory") << "folder.gif" << QByteArray("DIR");
+}
+
+void TestFrames::rejectedFilesAddNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QString path = win.program.file(name);
+    if (format == "GIF")
+        QVERIFY(WriteGifFile(TestPicture(8, 8, Qt::red), path));
+    else if (format == "TEXT") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    } else if (format == "DIR")
+        QVERIFY(QDir(win.program.path()).mkdir(name));
+    else if (!format.isEmpty())
+        QVERIFY(TestPicture(8, 8, Qt::red).save(path, format.constData()));
+
+    AddFrameFile(path);
+    QCOMPARE(CurrentSequence().FrameCount(), 0);
+    QCOMPARE(FramesShown, qint16(0));
+    QCOMPARE(LastStripIndex, qint16(0));
+    QVERIFY(!w.ThumbnailAt(1));
+    QVERIFY(!ProjectDirty);
+    QVERIFY(win.messages.messages.isEmpty());
+}
+
+void TestFrames::unreadablePictureKeepsItsPlace()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QString broken = win.program.file("broken.gif");
+    {
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("GIF89a but nothing after");
+    }
+    AddFrameFile(broken);
+    QCOMPARE(FramesShown, qint16(1));
+    QLabel *thumb = w.ThumbnailAt(1);
+    QVERIFY(thumb);
+    QVERIFY(thumb->pixmap().isNull());
+    QCOMPARE(w.lblFrame.value(1)->text(), QString("1"));
+    QCOMPARE(Animations[0].AnimWidth, qint16(0));
+
+    AddFrameFile(win.picture("good.gif", 24, 12, Qt::blue));
+    QCOMPARE(FramesShown, qint16(2));
+    QCOMPARE(w.ThumbnailAt(2)->x(), 56);
+    QCOMPARE(Animations[0].AnimWidth, qint16(24));
+}
+
+void TestFrames::addAfterARemovalFindsTheLastPosition()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QString a = win.picture("a.gif", 16, 16, Qt::red);
+    for (int i = 0; i < 3; ++i)
+        AddFrameFile(a);
+    // Frame 2 taken out as the guillotine does: a hole at index 2, the
+    // pair at index 3 moved to slot 2.
+    delete w.ledframe.take(2);
+    delete w.lblFrame.take(2);
+    w.ledframe[3]->move(56, 0);
+    w.lblFrame[3]->move(56, 48);
+    frmMain::SetStripTag(w.ledframe[3], "2");
+    frmMain::SetStripTag(w.lblFrame[3], "2");
+    CurrentSequence().SetFrameCount(2);
+    FramesShown = 2;
+
+    AddFrameFile(win.picture("d.gif", 16, 16, Qt::green));
+    QCOMPARE(LastStripIndex, qint16(4));
+    QLabel *added = w.ledframe.value(4);
+    QVERIFY(added);
+    QCOMPARE(frmMain::StripTag(added), QString("3"));
+    QCOMPARE(added->x(), 112);
+    QCOMPARE(w.lblFrame.value(4)->text(), QString("3"));
+    QCOMPARE(w.ThumbnailAt(3), added);
+}
+
+void TestFrames::movesMarkTheProjectChanged()
+{
+    MainWindowFixture win;
+    const QString a = win.picture("a.gif", 16, 16, Qt::red);
+    const QString b = win.picture("b.gif", 16, 16, Qt::green);
+    AddFrameFile(a);
+    AddFrameFile(b);
+    CurrentSequence().FrameList[1].LinkURL = "http://a/";
+
+    ProjectDirty = false;
+    MoveFrame(2, 2);
+    MoveFrame(1, 3);  // no frame 3
+    MoveFrameFile(0, 1);
+    QVERIFY(!ProjectDirty);
+
+    MoveFrame(1, 2);
+    QVERIFY(ProjectDirty);
+    QCOMPARE(CurrentSequence().FrameList[1].Order, QString("2"));
+    QCOMPARE(CurrentSequence().FrameList[1].ImageFile, a);
+
+    ProjectDirty = false;
+    MoveFrameFile(1, 2);
+    QVERIFY(ProjectDirty);
+    QCOMPARE(CurrentSequence().FrameList[1].ImageFile, b);
+    QCOMPARE(CurrentSequence().FrameList[2].LinkURL, QString("http://a/"));
+    QCOMPARE(CurrentSequence().FrameList[1].Order, QString("2"));
+}
+
+void TestFrames::showFrameFields()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QPixmap before(4, 4);
+    w.ledAssociations->setPixmap(before);
+    w.cmbFrameURL->setEditText("left over");
+    ::ShowFrameFields(1);
+    QCOMPARE(w.txtFrame->text(), QString("<No Frames Currently Specified>"));
+    QCOMPARE(w.cmbFrameURL->currentText(), QString());
+    QCOMPARE(w.ledAssociations->pixmap().size(), QSize(4, 4));  // kept
+
+    const QString a = win.picture("a.gif", 16, 16, Qt::red);
+    const QString b = win.picture("b.jpg", 16, 16, Qt::green);
+    AddFrameFile(a);
+    AddFrameFile(b);
+    CurrentSequence().FrameList[2].LinkURL = "http://b/";
+    ::ShowFrameFields(2);
+    QCOMPARE(w.txtFrame->text(), b);
+    QCOMPARE(w.cmbFrameURL->currentText(), QString("http://b/"));
+    QCOMPARE(w.ledAssociations->pixmap().size(), w.ledAssociations->contentsRect().size());
+    ::ShowFrameFields(5);  // no such frame: nothing changes
+    QCOMPARE(w.txtFrame->text(), b);
+}
+
+QTEST_MAIN(TestFrames)
 #include "tst_frames.moc"

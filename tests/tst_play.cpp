@@ -1,8 +1,24 @@
 // The play window's rules: the interval of "Time Between Frames" and the
 // order in which play, pause, step and stop show the strip's frames.
 #include "editor/playback.h"
+#include "mainwindow_fixture.h"
+#include "project/frames.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
+
+namespace {
+
+// The colour the play window shows (away from the pictures' black diagonal).
+QColor Shown(const QLabel *box)
+{
+    const QImage img = box->pixmap().toImage();
+    return img.isNull() ? QColor() : img.pixelColor(img.width() - 3, 2);
+}
+
+} // namespace
 
 class TestPlay : public QObject {
     Q_OBJECT
@@ -16,6 +32,13 @@ private slots:
     void emptyStripShowsNothing();
     void shorterStripWrapsToFirst();
     void unknownButtonChangesNothing();
+
+    void windowStepsThroughTheStrip();
+    void windowPlaysAtTheFieldsInterval_data();
+    void windowPlaysAtTheFieldsInterval();
+    void windowTimerShowsFramesInTurn();
+    void windowIgnoresClicksWhileBusy();
+    void windowWithoutFramesShowsNothing();
 };
 
 void TestPlay::interval_data()
@@ -134,5 +157,114 @@ void TestPlay::unknownButtonChangesNothing()
     QVERIFY(s.PlayRunning);
 }
 
-QTEST_GUILESS_MAIN(TestPlay)
+void TestPlay::windowStepsThroughTheStrip()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    AddFrameFile(win.picture("1.gif", 40, 30, Qt::red));
+    AddFrameFile(win.picture("2.gif", 40, 30, Qt::green));
+    AddFrameFile(win.picture("3.gif", 40, 30, Qt::blue));
+    QList<QColor> shown;
+    for (int i = 0; i < 4; ++i) {
+        w.elaControls_Click(1);
+        shown << Shown(w.ledPlay);
+    }
+    QCOMPARE(shown, (QList<QColor>{Qt::red, Qt::green, Qt::blue, Qt::red}));
+    QVERIFY(!w.Timer1->isActive());
+    QVERIFY(!w.PlayBusy);
+
+    // Play, then a step: playing stops and the next frame shows once.
+    w.elaControls_Click(0);
+    QVERIFY(w.Timer1->isActive());
+    w.elaControls_Click(1);
+    QVERIFY(!w.Timer1->isActive());
+    QVERIFY(!w.PlayRunning);
+    QCOMPARE(Shown(w.ledPlay), QColor(Qt::green));
+
+    // A strip of two after position 3: the next tick wraps to frame 1.
+    w.PlayPosition = 3;
+    CurrentSequence().SetFrameCount(2);
+    w.Unload_images();
+    LastStripIndex = 0;
+    RefreshAllFrames();
+    w.elaControls_Click(1);
+    QCOMPARE(w.PlayPosition, qint16(1));
+    QCOMPARE(Shown(w.ledPlay), QColor(Qt::red));
+}
+
+void TestPlay::windowPlaysAtTheFieldsInterval_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("empty") << "" << 200;
+    QTest::newRow("0") << "0" << 200;
+    QTest::newRow("00") << "00" << 200;
+    QTest::newRow("abc") << "abc" << 200;
+    QTest::newRow("150") << "150" << 150;
+    QTest::newRow("150.5") << "150.5" << 150;
+}
+
+void TestPlay::windowPlaysAtTheFieldsInterval()
+{
+    QFETCH(QString, text);
+    QFETCH(int, ms);
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    w.txtEffect[0]->setText(text);
+    w.elaControls_Click(0);
+    QVERIFY(w.PlayRunning);
+    QVERIFY(w.Timer1->isActive());
+    QCOMPARE(w.Timer1->interval(), ms);
+    w.elaControls_Click(0);  // pause
+    QVERIFY(!w.PlayRunning);
+    QVERIFY(!w.Timer1->isActive());
+    w.elaControls_Click(0);
+    w.elaControls_Click(2);  // stop
+    QVERIFY(!w.PlayRunning);
+    QVERIFY(!w.Timer1->isActive());
+}
+
+void TestPlay::windowTimerShowsFramesInTurn()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    AddFrameFile(win.picture("1.gif", 40, 30, Qt::red));
+    AddFrameFile(win.picture("2.gif", 40, 30, Qt::green));
+    AddFrameFile(win.picture("3.gif", 40, 30, Qt::blue));
+    w.txtEffect[0]->setText("5");
+    QList<QColor> shown;
+    QObject::connect(w.Timer1, &QTimer::timeout, &w,
+                     [&] { shown << Shown(w.ledPlay); }, Qt::QueuedConnection);
+    w.elaControls_Click(0);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 4, 5000);
+    w.elaControls_Click(0);
+    QCOMPARE(shown.mid(0, 4), (QList<QColor>{Qt::red, Qt::green, Qt::blue, Qt::red}));
+}
+
+void TestPlay::windowIgnoresClicksWhileBusy()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    AddFrameFile(win.picture("1.gif", 40, 30, Qt::red));
+    w.PlayBusy = true;
+    w.elaControls_Click(0);
+    w.elaControls_Click(1);
+    QVERIFY(!w.Timer1->isActive());
+    QCOMPARE(w.PlayPosition, qint16(0));
+    QVERIFY(w.ledPlay->pixmap().isNull());
+}
+
+void TestPlay::windowWithoutFramesShowsNothing()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    w.elaControls_Click(1);
+    w.elaControls_Click(0);
+    w.Timer1_Timer();
+    w.elaControls_Click(2);
+    QCOMPARE(w.PlayPosition, qint16(0));
+    QVERIFY(w.ledPlay->pixmap().isNull());
+}
+
+QTEST_MAIN(TestPlay)
 #include "tst_play.moc"

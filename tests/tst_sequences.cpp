@@ -1,14 +1,10 @@
 // Sequence removal with its screen-priority list, the priority moves, and the
 // main window's sequence list: each sequence keeps its own frames and fields.
-#include "editor/frmmain.h"
-#include "gifmaker.h"
+#include "mainwindow_fixture.h"
 #include "project/frameops.h"
 #include "project/frames.h"
-#include "shell/globals.h"
-#include "support/testenv.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,30 +21,7 @@ QStringList Entries(const QListWidget *list)
     return out;
 }
 
-// The main window as loaded, without the tutorial prompt.
-struct Window {
-    ProgramDirFixture program;
-    MessageRecorder messages;
-    std::unique_ptr<frmMain> w;
-    Window()
-    {
-        QFile ini(IniFile);
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
-        ini.close();
-        w = std::make_unique<frmMain>();
-        w->EndProgram = [] {};
-        w->Form_Load();
-        ProjectDirty = false;
-    }
-    QString picture(const QString &name, int width, int height, QColor colour) const
-    {
-        const QString path = program.file(name);
-        const QImage img = TestPicture(width, height, colour);
-        const bool ok = name.endsWith(".gif") ? WriteGifFile(img, path) : img.save(path, "JPEG");
-        return ok ? path : QString();
-    }
-};
+using Window = MainWindowFixture;
 
 } // namespace
 
