@@ -107,12 +107,19 @@ void clearProject()
 // Puts a project that was read into the model and the window.
 void applyProject(MainFields f, const QVector<Animation> &anims, const QString &path)
 {
-    auto setModel = [&] {
-        Animations = anims;
-        LastAnimation = qint16(anims.size() - 1);
+    auto setModel = [](const QVector<Animation> &model) {
+        Animations = model;
+        LastAnimation = qint16(model.size() - 1);
         CurrentAnimation = LastAnimation;
     };
-    setModel();
+    // Applying the fields runs the window's sequence switch, which would fill
+    // the strip; with the frames held back until the end the strip is filled
+    // once, and no handler meanwhile sees frames shown (the collision box
+    // opens its URL dialog only then).
+    QVector<Animation> withoutFrames = anims;
+    for (Animation &a : withoutFrames)
+        a.FrameList.clear();
+    setModel(withoutFrames);
     f.caption = captionFor(path);
     if (frmMain *w = mainWindow()) {
         w->ApplyFields(f);
@@ -123,7 +130,7 @@ void applyProject(MainFields f, const QVector<Animation> &anims, const QString &
     SetProjectPath(path);
     // The fields' handlers may have written into the current record while
     // the window took the values; the file's own values stand.
-    setModel();
+    setModel(anims);
     ProjectDirty = true;
     RefreshAllFrames();
 }

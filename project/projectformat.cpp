@@ -593,8 +593,10 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         } else if (is(u"Height :      ")) {
             f.txtprop[1] = v.toString();
         } else if (is(u"BG Color :    ")) {
-            const QStringView colour = v.isEmpty() ? QStringView(u"256,256,256") : v;
-            f.txtprop[2] = leftTrim(colour).toString();
+            // A line counts only when longer than its label, so the empty
+            // colour value is one of blanks only.
+            const QStringView colour = leftTrim(v);
+            f.txtprop[2] = colour.isEmpty() ? QStringLiteral("256,256,256") : colour.toString();
             ReadBackColour(f.txtprop[2], f.backColour);
         } else if (is(u"Background :  ")) {
             f.txtprop[3] = v.toString();

@@ -293,6 +293,8 @@ private slots:
     void saveQuestion();
     void saveQuestionNotAsked();
     void windowRoundTrip();
+    void openFillsStripOnce_data();
+    void openFillsStripOnce();
 };
 
 // ---- writer ---------------------------------------------------------------
@@ -998,6 +1000,12 @@ void TestProjectFile::project2Fields()
     QCOMPARE(anims[0].Repeat, QString("3"));
     QCOMPARE(anims[0].TimeOut, QString("60"));
     QCOMPARE(anims[0].FrameCount(), 0);
+
+    // A colour value of blanks only is the empty one: white.
+    f.backColour[0] = f.backColour[1] = f.backColour[2] = 0;
+    QVERIFY(ReadProject2(joinLines({"BG Color :      "}), f, anims));
+    QCOMPARE(f.txtprop[2], QString("256,256,256"));
+    QCOMPARE(f.backColour[0] + f.backColour[1] + f.backColour[2], 3 * 255);
 }
 
 // ---- procedures -------------------------------------------------------------
@@ -1309,6 +1317,51 @@ void TestProjectFile::windowRoundTrip()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(w.windowTitle(), ProgramTitle);
     QCOMPARE(w.txtprop[0]->text(), QString());
+    MainForm = nullptr;
+}
+
+void TestProjectFile::openFillsStripOnce_data()
+{
+    QTest::addColumn<bool>("version3");
+    QTest::newRow(".vk3") << true;
+    QTest::newRow(".vkr") << false;
+}
+
+void TestProjectFile::openFillsStripOnce()
+{
+    QFETCH(bool, version3);
+    ProgramDirFixture program;
+    writeAll(IniFile, "[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    MessageRecorder messages;
+    frmMain w;
+    w.EndProgram = [] {};
+    w.Form_Load();
+
+    QTemporaryDir site;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(site.filePath("a.jpg")));
+    QVERIFY(picture.save(site.filePath("b.jpg")));
+    QVector<Animation> anims(2);
+    for (Animation &a : anims) {
+        a.SetFrameCount(2);
+        a.FrameList[1] = frame(site.filePath("a.jpg"), "", "1");
+        a.FrameList[2] = frame(site.filePath("b.jpg"), "", "2");
+    }
+    const QString path = site.filePath(version3 ? "show.vk3" : "show.vkr");
+    writeAll(path, version3 ? WriteProject3(fullFields(2), anims)
+                            : joinLines({"Frame :       " + site.filePath("a.jpg"),
+                                         "Frame :       " + site.filePath("b.jpg")}));
+    w.ClearFields();
+    if (version3)
+        LoadProject3(path);
+    else
+        LoadProject2(path);
+    QVERIFY(messages.messages.isEmpty());
+    // The current sequence's two frames, shown once.
+    QCOMPARE(FramesShown, qint16(2));
+    QCOMPARE(LastStripIndex, qint16(2));
+    QCOMPARE(CurrentSequence().FrameCount(), 2);
     MainForm = nullptr;
 }
 
