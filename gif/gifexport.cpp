@@ -30,7 +30,6 @@ int readWord(const QString &text)
 
 inline quint8 at(const QByteArray &data, qsizetype pos) { return quint8(data.at(pos)); }
 inline quint16 word(const QByteArray &data, qsizetype pos) { return quint16(at(data, pos) | (at(data, pos + 1) << 8)); }
-inline void putWord(QByteArray &out, quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); }
 
 struct ParsedFrame {
     const ExportFrame *frame;
@@ -41,74 +40,101 @@ struct ParsedFrame {
 int ReadDelayText(const QString &text) { return readWord(text); }
 int ReadRepeatText(const QString &text) { return readWord(text); }
 
-std::optional<QByteArray> AssembleGif89a(const QVector<ExportFrame> &frames, const ExportOptions &options,
-                                         qsizetype *badFrame)
+namespace {
+// The frames parsed, with the logical screen that holds them all.
+struct ParsedFrames {
+    std::vector<ParsedFrame> frames;
+    quint32 width = 0, height = 0;
+    qsizetype total = 0;  // about the size of the output
+};
+
+bool parseFrames(const QVector<ExportFrame> &frames, ParsedFrames &out, qsizetype *badFrame)
 {
     if (badFrame)
         *badFrame = 0;
     if (frames.isEmpty())
-        return std::nullopt;
-
-    std::vector<ParsedFrame> parsed;
-    parsed.reserve(frames.size());
-    quint32 width = 0, height = 0;
-    qsizetype total = 0;
+        return false;
+    out.frames.reserve(frames.size());
     for (qsizetype i = 0; i < frames.size(); ++i) {
         std::optional<GifLayout> layout = ReadGifLayout(frames[i].gif, QByteArrayLiteral("GIF"));
         if (!layout || layout->graphics.isEmpty()) {
             if (badFrame)
                 *badFrame = i;
-            return std::nullopt;
+            return false;
         }
         const QByteArray &d = frames[i].gif;
         const GifGraphic &g = layout->graphics.first();
-        width = qMax<quint32>(width, word(d, 6));
-        height = qMax<quint32>(height, word(d, 8));
+        out.width = qMax<quint32>(out.width, word(d, 6));
+        out.height = qMax<quint32>(out.height, word(d, 8));
         if (g.isImage) {
-            width = qMax<quint32>(width, quint32(word(d, g.block.start + 1)) + word(d, g.block.start + 5));
-            height = qMax<quint32>(height, quint32(word(d, g.block.start + 3)) + word(d, g.block.start + 7));
+            out.width = qMax<quint32>(out.width, quint32(word(d, g.block.start + 1)) + word(d, g.block.start + 5));
+            out.height = qMax<quint32>(out.height, quint32(word(d, g.block.start + 3)) + word(d, g.block.start + 7));
         }
-        total += g.block.size() + layout->globalTable.size() + 8;
-        parsed.push_back({&frames[i], std::move(*layout)});
+        out.total += g.block.size() + layout->globalTable.size() + 8;
+        out.frames.push_back({&frames[i], std::move(*layout)});
     }
+    out.total += out.frames.front().layout.globalTable.size() + 64;
+    return true;
+}
 
-    const QByteArray &first = frames.first().gif;
-    const GifLayout &firstLayout = parsed.front().layout;
-    const QByteArray globalTable = firstLayout.globalTable.isValid()
-        ? first.mid(firstLayout.globalTable.start, firstLayout.globalTable.size()) : QByteArray();
+struct ByteSink {
+    QByteArray &out;
+    void append(const char *p, qsizetype n) { out.append(p, n); }
+};
 
-    QByteArray out;
-    out.reserve(total + globalTable.size() + 64);
-    out.append("GIF89a");
-    putWord(out, quint16(qMin<quint32>(width, 65535)));
-    putWord(out, quint16(qMin<quint32>(height, 65535)));
+// Writes straight to a file, whose own buffer takes the small pieces.
+struct DeviceSink {
+    QIODevice &device;
+    bool ok = true;
+    void append(const char *p, qsizetype n) { ok = ok && device.write(p, n) == n; }
+};
+
+template <class Sink>
+void emitGif(const ParsedFrames &parsed, const ExportOptions &options, Sink &out)
+{
+    auto put = [&out](std::initializer_list<quint8> bytes) {
+        char b[16];
+        qsizetype n = 0;
+        for (quint8 v : bytes)
+            b[n++] = char(v);
+        out.append(b, n);
+    };
+    auto lo = [](quint32 v) { return quint8(v & 0xFF); };
+    auto hi = [](quint32 v) { return quint8((v >> 8) & 0xFF); };
+
+    const QByteArray &first = parsed.frames.front().frame->gif;
+    const GifSpan &globalSpan = parsed.frames.front().layout.globalTable;
+    const QByteArrayView globalTable = globalSpan.isValid()
+        ? QByteArrayView(first.constData() + globalSpan.start, globalSpan.size()) : QByteArrayView();
+    const quint32 width = qMin<quint32>(parsed.width, 65535), height = qMin<quint32>(parsed.height, 65535);
+
+    out.append("GIF89a", 6);
+    put({lo(width), hi(width), lo(height), hi(height)});
     out.append(first.constData() + 10, 3);  // packed byte, background index, aspect
-    out.append(globalTable);
+    out.append(globalTable.data(), globalTable.size());
     if (options.loopCount >= 0) {
+        const quint32 loop = quint32(qMin(options.loopCount, 65535));
         out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01", 16);
-        putWord(out, quint16(qMin(options.loopCount, 65535)));
-        out.append('\0');
+        put({lo(loop), hi(loop), 0});
     }
 
-    for (const ParsedFrame &p : parsed) {
+    for (const ParsedFrame &p : parsed.frames) {
         const QByteArray &d = p.frame->gif;
         const GifGraphic &g = p.layout.graphics.first();
         const int disposal = p.frame->disposal & 7;
 
         // Graphic control extension: own transparency kept, delay and disposal set.
         quint8 packed = 0, transparent = 0;
-        quint16 delay = 0;
+        quint32 delay = 0;
         if (g.control.isValid()) {
             packed = at(d, g.control.start + 3);
             delay = word(d, g.control.start + 4);
             transparent = at(d, g.control.start + 6);
         }
         if (p.frame->delay >= 0)
-            delay = quint16(qMin(p.frame->delay, 65535));
+            delay = quint32(qMin(p.frame->delay, 65535));
         packed = quint8((packed & ~0x1C) | (disposal << 2));
-        out.append("\x21\xF9\x04", 3).append(char(packed));
-        putWord(out, delay);
-        out.append(char(transparent)).append('\0');
+        put({0x21, 0xF9, 0x04, packed, lo(delay), hi(delay), transparent, 0});
 
         if (!g.isImage) {
             out.append(d.constData() + g.block.start, g.block.size());
@@ -117,20 +143,51 @@ std::optional<QByteArray> AssembleGif89a(const QVector<ExportFrame> &frames, con
         const GifSpan &ownGlobal = p.layout.globalTable;
         const bool needsTable = !g.localTable.isValid() && ownGlobal.isValid()
             && (options.localPalette
-                || QByteArrayView(d.constData() + ownGlobal.start, ownGlobal.size()) != QByteArrayView(globalTable));
+                || QByteArrayView(d.constData() + ownGlobal.start, ownGlobal.size()) != globalTable);
         if (needsTable) {
             out.append(d.constData() + g.block.start, 9);
             const quint8 imagePacked = at(d, g.block.start + 9);
             const quint8 screenPacked = at(d, 10);
-            out.append(char(0x80 | (imagePacked & 0x60) | (screenPacked & 7)));
+            put({quint8(0x80 | (imagePacked & 0x60) | (screenPacked & 7))});
             out.append(d.constData() + ownGlobal.start, ownGlobal.size());
             out.append(d.constData() + g.dataStart, g.block.end - g.dataStart);
         } else {
             out.append(d.constData() + g.block.start, g.block.size());
         }
     }
-    out.append('\x3B');
+    put({0x3B});
+}
+} // namespace
+
+std::optional<QByteArray> AssembleGif89a(const QVector<ExportFrame> &frames, const ExportOptions &options,
+                                         qsizetype *badFrame)
+{
+    ParsedFrames parsed;
+    if (!parseFrames(frames, parsed, badFrame))
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(parsed.total);
+    ByteSink sink{out};
+    emitGif(parsed, options, sink);
     return out;
+}
+
+GifWriteResult WriteGif89a(const QVector<ExportFrame> &frames, const ExportOptions &options, const QString &path,
+                           qsizetype *badFrame)
+{
+    ParsedFrames parsed;
+    if (!parseFrames(frames, parsed, badFrame))
+        return GifWriteResult::BadFrame;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return GifWriteResult::WriteFailed;
+    DeviceSink sink{file};
+    emitGif(parsed, options, sink);
+    if (!sink.ok) {
+        file.cancelWriting();
+        return GifWriteResult::WriteFailed;
+    }
+    return file.commit() ? GifWriteResult::Written : GifWriteResult::WriteFailed;
 }
 
 namespace {
@@ -246,10 +303,10 @@ bool ExportGif89a(const QVector<GifFrame> &frames, const QString &repeat, bool l
     options.loopCount = ReadRepeatText(repeat);
     options.localPalette = localPalette;
     qsizetype bad = 0;
-    const std::optional<QByteArray> gif = AssembleGif89a(parts, options, &bad);
-    if (!gif)
-        return fail(frameError(bad + 1));
-    if (!WriteFileReplacing(outPath, *gif))
-        return fail(QStringLiteral("Unable to write the file %1.").arg(outPath));
-    return true;
+    switch (WriteGif89a(parts, options, outPath, &bad)) {
+    case GifWriteResult::Written: return true;
+    case GifWriteResult::BadFrame: return fail(frameError(bad + 1));
+    case GifWriteResult::WriteFailed: break;
+    }
+    return fail(QStringLiteral("Unable to write the file %1.").arg(outPath));
 }

@@ -43,6 +43,11 @@ struct ExportOptions {
 std::optional<QByteArray> AssembleGif89a(const QVector<ExportFrame> &frames, const ExportOptions &options,
                                          qsizetype *badFrame = nullptr);
 
+// The same written to path, replacing it only once complete.
+enum class GifWriteResult { Written, BadFrame, WriteFailed };
+GifWriteResult WriteGif89a(const QVector<ExportFrame> &frames, const ExportOptions &options, const QString &path,
+                           qsizetype *badFrame = nullptr);
+
 // The picture as an 8-bit GIF89a file (median-cut palette of 256 colours).
 std::optional<QByteArray> EncodeGif8(const QImage &image);
 // Loads imagePath (JPEG or any picture QImage reads), writes it to gifPath as

@@ -139,6 +139,10 @@ private slots:
         const std::optional<QByteArray> gif = AssembleGif89a(frames, options);
         QVERIFY(gif);
         QVERIFY(gif->startsWith("GIF89a"));
+        // Written straight to a file, the bytes are the same.
+        const QString path = env->file(QStringLiteral("written.gif"));
+        QCOMPARE(WriteGif89a(frames, options, path), GifWriteResult::Written);
+        QCOMPARE(ReadBytes(path), *gif);
         const std::optional<Decoded> d = Decode(*gif);
         QVERIFY(d);
         QCOMPARE(d->width, 30);
@@ -223,6 +227,12 @@ private slots:
             QCOMPARE(error, QStringLiteral("Unable to read frame 2 (%1).").arg(second));
             QCOMPARE(ReadBytes(out), QByteArray("old content"));
         }
+        const QString nowhere = env->file(QStringLiteral("no such dir/out.gif"));
+        frames[2].FileName = good;
+        QString error;
+        QVERIFY(!ExportGif89a(frames, QString(), false, nowhere, &error));
+        QCOMPARE(error, QStringLiteral("Unable to write the file %1.").arg(nowhere));
+        QVERIFY(!QFile::exists(nowhere));
     }
 
     // --- The window --------------------------------------------------------
