@@ -138,5 +138,9 @@ QString StripLineSuffix(const QString &path)
     const qsizetype colon = path.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return path;
+    // An absolute path stands where a path with a drive stood: everything
+    // from its first colon on goes, whatever follows it.
+    if (path.startsWith(QLatin1Char('/')))
+        return path.left(colon);
     return LeadingNumber(path.mid(colon + 1)) > 0 ? path.left(colon) : path;
 }
