@@ -614,7 +614,8 @@ QWidget *frmMain::BuildEffectsPage()
         QLabel *l = Caption(caption, field);
         l->setWordWrap(true);
         grid->addWidget(l, r, 0);
-        grid->addWidget(field, r, 1);
+        // A field without a unit (the collision list) takes the unit's column too.
+        grid->addWidget(field, r, 1, 1, unit.isEmpty() ? 2 : 1);
         if (!unit.isEmpty())
             grid->addWidget(new QLabel(unit), r, 2);
         ++r;
@@ -625,7 +626,6 @@ QWidget *frmMain::BuildEffectsPage()
     left(QStringLiteral("On Collision "), cmbCollision, QString());
     left(QStringLiteral("Repeat Animation"), txtEffect[2], QStringLiteral("times"));
     left(QStringLiteral("Stop Animation After"), txtEffect[5], QStringLiteral("seconds"));
-    grid->addWidget(cmbCollision, 3, 1, 1, 2);
 
     r = 0;
     auto right = [&](const QString &caption, QWidget *field) {
