@@ -94,6 +94,9 @@ bool RunFileDialog(CommonDialog &d, QFileDialog::AcceptMode mode)
 {
     QFileDialog dlg(d.owner);
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Show each filter's own description only, as designed: the pattern
+    // appended for Qt would repeat one the description already names.
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     dlg.setAcceptMode(mode);
     dlg.setWindowTitle(d.DialogTitle);
     const QStringList filters = NameFilters(d.Filter);

@@ -142,6 +142,11 @@ private slots:
     void splashGoesAfterThreeSecondsWithTheHourglass()
     {
         ProgramDirFixture dir;
+        // A splash left by an earlier case has its timer running already.
+        if (frmAbout::isLoaded()) {
+            frmAbout::instance()->close();
+            QTRY_VERIFY(!frmAbout::isLoaded());
+        }
         QElapsedTimer clock;
         clock.start();
         frmAbout::instance()->setRefreshCaption("intro");
