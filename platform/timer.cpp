@@ -2,6 +2,8 @@
 
 VelkTimer::VelkTimer(QObject *parent) : QObject(parent)
 {
+    // Never early: a coarse timer may fire up to 5% before its interval.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &VelkTimer::Timer);
 }
 
