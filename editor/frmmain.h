@@ -12,7 +12,10 @@
 //   frmmain_toolbar.cpp    toolbar commands
 //   frmmain_sequences.cpp  sequence list and screen priority
 //   frmmain_play.cpp       play window
-//   frmmain_stubs.cpp      effect, property, URL, options, strip, preview, check
+//   frmmain_fields.cpp     effect, property and URL fields, URL history, options
+//   frmmain_strip.cpp      frame strip: scrolling, drag and drop, guillotine
+//   frmmain_inwindow.cpp   in-window preview
+//   frmmain_check.cpp      page check
 #include "editor/fields.h"
 
 #include <QList>

@@ -1,6 +1,5 @@
 // Field handlers of the main window: effects, properties, URL page, URL
-// history, options; plus the strip, preview and page-check entries that are
-// still to be filled in.
+// history and the options page.
 #include "editor/frmmain.h"
 
 #include "applet/appletgen.h"
@@ -350,27 +349,3 @@ void frmMain::txtOptions_LostFocus(int index)
     else if (index == 1)
         WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Browser"), txtOptions[1]->text());
 }
-
-// --- Frame strip -----------------------------------------------------------------
-
-void frmMain::HScroll1_Change()
-{
-    // One scroll unit is 10 twips.
-    picFrameHolder->move(-(HScroll1->value() * 10) / 15, picFrameHolder->y());
-}
-
-void frmMain::HScroll1_Scroll() { HScroll1_Change(); }
-void frmMain::Timer2_Timer() { Timer2->stop(); }
-void frmMain::Change_LabelCaptions() {}
-
-// --- In-window preview -------------------------------------------------------------
-
-void frmMain::Make_PreviewFile() {}
-void frmMain::cmdPreview_Click() {}
-void frmMain::cmdStop_Click() {}
-void frmMain::scrpreviewh_Change() {}
-void frmMain::scrpreviewv_Change() {}
-
-// --- Page check --------------------------------------------------------------------
-
-void frmMain::cmdCheckIt_Click() {}
