@@ -1,6 +1,8 @@
 #include "images/frmfiles.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 frmFiles *frmFiles::self = nullptr;
@@ -14,6 +16,9 @@ frmFiles::frmFiles(QWidget *parent) : QWidget(parent, Qt::Window)
     lblFile = new QLabel(this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     layout->addWidget(lblFile);
+    File1 = new QListWidget(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    layout->addWidget(File1);
     resize(480, 320);
 }
 
@@ -27,3 +32,5 @@ frmFiles *frmFiles::instance()
 }
 
 frmFiles *frmFiles::existing() { return self; }
+
+QString frmFiles::Dir1Path() const { return QDir::currentPath(); }
