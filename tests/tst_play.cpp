@@ -34,6 +34,7 @@ private slots:
     void unknownButtonChangesNothing();
 
     void windowStepsThroughTheStrip();
+    void windowPlaysEveryFrameLeftAfterADeletion();
     void windowPlaysAtTheFieldsInterval_data();
     void windowPlaysAtTheFieldsInterval();
     void windowTimerShowsFramesInTurn();
@@ -190,6 +191,30 @@ void TestPlay::windowStepsThroughTheStrip()
     w.elaControls_Click(1);
     QCOMPARE(w.PlayPosition, qint16(1));
     QCOMPARE(Shown(w.ledPlay), QColor(Qt::red));
+}
+
+void TestPlay::windowPlaysEveryFrameLeftAfterADeletion()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    AddFrameFile(win.picture("1.gif", 40, 30, Qt::red));
+    AddFrameFile(win.picture("2.gif", 40, 30, Qt::green));
+    AddFrameFile(win.picture("3.gif", 40, 30, Qt::blue));
+    // Frame 2 taken out as the guillotine does: a hole at index 2, the pair
+    // at index 3 now at position 2.
+    delete w.ledframe.take(2);
+    delete w.lblFrame.take(2);
+    frmMain::SetStripTag(w.ledframe[3], "2");
+    frmMain::SetStripTag(w.lblFrame[3], "2");
+    CurrentSequence().FrameList.remove(2);
+    FramesShown = 2;
+
+    QList<QColor> shown;
+    for (int i = 0; i < 3; ++i) {
+        w.elaControls_Click(1);
+        shown << Shown(w.ledPlay);
+    }
+    QCOMPARE(shown, (QList<QColor>{Qt::red, Qt::blue, Qt::red}));
 }
 
 void TestPlay::windowPlaysAtTheFieldsInterval_data()
