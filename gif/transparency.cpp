@@ -13,12 +13,20 @@ QByteArray spanBytes(const QByteArray &data, const GifSpan &span)
     return span.isValid() ? data.mid(span.start, span.size()) : QByteArray();
 }
 
-// The colour table that the first graphic's indices refer to.
+// The first image; a plain-text extension before it is not one.
+const GifGraphic *firstImage(const GifLayout &gif)
+{
+    for (const GifGraphic &g : gif.graphics)
+        if (g.isImage)
+            return &g;
+    return nullptr;
+}
+
+// The colour table that the first image's indices refer to.
 GifSpan firstTable(const GifLayout &gif)
 {
-    if (!gif.graphics.isEmpty() && gif.graphics.first().localTable.isValid())
-        return gif.graphics.first().localTable;
-    return gif.globalTable;
+    const GifGraphic *image = firstImage(gif);
+    return image && image->localTable.isValid() ? image->localTable : gif.globalTable;
 }
 
 QString readTransparent(const QString &gifPath, bool storeTable)
@@ -41,8 +49,9 @@ std::optional<GifTransparency> ReadTransparency(const QByteArray &data)
         return std::nullopt;
     GifTransparency info;
     info.table = spanBytes(data, firstTable(*gif));
-    if (!gif->graphics.isEmpty() && gif->graphics.first().control.isValid()) {
-        const qsizetype at = gif->graphics.first().control.start;
+    const GifGraphic *image = firstImage(*gif);
+    if (image && image->control.isValid()) {
+        const qsizetype at = image->control.start;
         const bool flag = quint8(data.at(at + 3)) & 1;
         const qsizetype index = quint8(data.at(at + 6));
         if (flag && index * 3 + 3 <= info.table.size())
@@ -54,12 +63,12 @@ std::optional<GifTransparency> ReadTransparency(const QByteArray &data)
 std::optional<QByteArray> WithTransparentIndex(const QByteArray &data, int index)
 {
     const std::optional<GifLayout> gif = ReadGifLayout(data, QByteArrayLiteral("GIF"));
-    if (!gif || gif->graphics.isEmpty() || index < 0 || index > 255
-        || qsizetype(index) * 3 + 3 > firstTable(*gif).size())
+    const GifGraphic *image = gif ? firstImage(*gif) : nullptr;
+    if (!image || index < 0 || index > 255 || qsizetype(index) * 3 + 3 > firstTable(*gif).size())
         return std::nullopt;
     QByteArray out = data;
     out.replace(0, 6, "GIF89a");
-    const GifGraphic &first = gif->graphics.first();
+    const GifGraphic &first = *image;
     if (first.control.isValid()) {
         const qsizetype at = first.control.start;
         out[at + 3] = char(quint8(out.at(at + 3)) | 1);

@@ -1,6 +1,7 @@
 // The animated GIF89a assembler and its export window; every written file is
 // decoded again with giflib.
 #include "gif/frmgif89a.h"
+#include "gif/gifblocks.h"
 #include "gif/gifexport.h"
 #include "platform/messages.h"
 #include "project/model.h"
@@ -155,6 +156,18 @@ private slots:
         QCOMPARE(d->images.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(d->images[i], Rgb(sources[i].picture));
+
+        // Each image's LZW data is the frame file's own, byte for byte.
+        const std::optional<GifLayout> out = ReadGifLayout(*gif, "GIF89a");
+        QVERIFY(out);
+        QCOMPARE(out->graphics.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<GifLayout> in = ReadGifLayout(frames[i].gif, "GIF");
+            QVERIFY(in);
+            const GifGraphic &src = in->graphics.first(), &dst = out->graphics[i];
+            QCOMPARE(gif->mid(dst.dataStart, dst.block.end - dst.dataStart),
+                     frames[i].gif.mid(src.dataStart, src.block.end - src.dataStart));
+        }
     }
 
     void badFramesAreNamed_data()

@@ -60,6 +60,10 @@ private slots:
             << screen + Loop(0) + Comment("hello") + Gce(1, 4, true, 1) + Comment("after") + Image(0, 0, 4, 4)
                    + Gce(0, 0, true, 3) + Image(0, 0, 4, 4) + Trailer()
             << global << global.mid(3, 3);
+        QTest::newRow("plain text before the first image")
+            << screen + Gce(0, 0, true, 1) + PlainText("hi") + Gce(0, 0, true, 2) + Image(0, 0, 4, 4, local)
+                   + Trailer()
+            << local << local.mid(6, 3);
         QTest::newRow("GIF87a") << Screen(4, 4, global, 0, "GIF87a") + Image(0, 0, 4, 4) + Trailer() << global
                                 << QByteArray();
         QTest::newRow("index beyond the table")
@@ -139,7 +143,8 @@ private slots:
     void insertNewControlExtension()
     {
         const QByteArray local = Palette(8, 1);
-        const QByteArray head = Screen(4, 4, Palette(4)) + Comment("before");
+        // A plain-text extension before the image keeps its own control extension.
+        const QByteArray head = Screen(4, 4, Palette(4)) + Comment("before") + Gce(0, 0, true, 1) + PlainText("t");
         const QByteArray image = Image(0, 0, 4, 4, local);
         const QByteArray tail = Gce(2, 5) + Image(0, 0, 4, 4) + Trailer();
         const QString path = file(head + image + tail);
