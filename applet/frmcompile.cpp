@@ -51,9 +51,13 @@ frmCompile::frmCompile(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
+    layout->addSpacing(Px(120));
     layout->addWidget(cmdExport);
     layout->addWidget(vabtn1);
     setFixedWidth(Px(5400));
+    // A window does not grow to a wrapped label's height by itself.
+    const QMargins m = layout->contentsMargins();
+    Label1->setMinimumHeight(Label1->heightForWidth(Px(5400) - m.left() - m.right()));
 
     connect(vabtn1, &QPushButton::clicked, this, [this] { vabtn1_Click(); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { cmdExport_Click(); });

@@ -85,6 +85,7 @@ frmGif89a::frmGif89a(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {cmdCreate, cmdView, cmdClose}) {
         b->setAccessibleName(b->text());
         b->setAutoDefault(false);
+        b->setMinimumWidth(Px(1500));
     }
 
     auto *fields = new QGridLayout;
@@ -111,6 +112,7 @@ frmGif89a::frmGif89a(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addSpacing(Px(120));
     layout->addLayout(buttons);
 
     setTabOrder(spnFrame, txtDelay);

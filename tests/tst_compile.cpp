@@ -75,6 +75,15 @@ private slots:
         QCOMPARE(dlg->vabtn1->text(), QStringLiteral("Compile To HTML Text"));
         QVERIFY(dlg->Label1->text().contains(QStringLiteral("HTML text, or  export the current")));
         QCOMPARE(dlg->cmdExport->nextInFocusChain(), static_cast<QWidget *>(dlg->vabtn1));
+
+        // The wrapped instruction is shown whole, above the buttons.
+        dlg->Form_Load();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        QVERIFY(dlg->Label1->height() >= dlg->Label1->heightForWidth(dlg->Label1->width()));
+        QVERIFY(dlg->Label1->geometry().bottom() < dlg->cmdExport->geometry().top());
+        QVERIFY(dlg->rect().contains(dlg->vabtn1->geometry()));
+        dlg->hide();
     }
 
     void compileAnswersTrue()
