@@ -1,0 +1,4 @@
+#include "publish/password.h"
+
+QString EncodePassword(const QString &plain) { return plain; }
+QString DecodePassword(const QString &stored) { return stored; }
