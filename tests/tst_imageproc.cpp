@@ -1,0 +1,629 @@
+// The image conversion window: working copies, JPEG presets, information,
+// saving, the transparent colour and the window's life.
+#include "gif/transparency.h"
+#include "images/conversion.h"
+#include "images/frmimageproc.h"
+#include "platform/help.h"
+#include "project/model.h"
+#include "shell/globals.h"
+#include "support/testenv.h"
+#include "tst_gif_fixtures.h"
+
+#include "editor/frmmain.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+using namespace gifx;
+
+namespace {
+
+// What a save dialog proposed when it was shown.
+struct ShownDialog {
+    QString title;
+    QString proposed;  // the preset path
+    QString suffix;
+    QStringList filters;
+};
+
+// Answers the file dialogs in turn with a path; an empty path cancels.
+struct Dialogs {
+    QStringList answers;
+    QList<ShownDialog> shown;
+    Dialogs()
+    {
+        SetModalHandler([this](QDialog *dlg) {
+            auto *fd = qobject_cast<QFileDialog *>(dlg);
+            if (!fd)
+                return int(QDialog::Rejected);
+            shown.append({fd->windowTitle(), fd->selectedFiles().value(0), fd->defaultSuffix(), fd->nameFilters()});
+            const QString path = answers.isEmpty() ? QString() : answers.takeFirst();
+            if (path.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
+    ~Dialogs() { SetModalHandler({}); }
+};
+
+// A picture with flat areas of a few colours.
+QImage FewColours(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x)
+            img.setPixel(x, y, qRgb(10, 200, 30));
+    return img;
+}
+
+// A picture of many colours, which JPEG quality tells apart.
+QImage Photo(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int noise = int((seed >> 16) % 64);
+            img.setPixel(x, y, qRgb((x * 255 / w + noise) % 256, (y * 255 / h + noise) % 256, (x + y + noise) % 256));
+        }
+    return img;
+}
+
+// An indexed picture using all of a 256-entry table.
+QImage Grey256(int w, int h)
+{
+    QImage img(w, h, QImage::Format_Indexed8);
+    img.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        img.setColor(i, qRgb(i, i, i));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, uint((x + y * w) % 256));
+    return img;
+}
+
+QRgb ColourOf(const QByteArray &table, int i)
+{
+    return qRgb(quint8(table[3 * i]), quint8(table[3 * i + 1]), quint8(table[3 * i + 2]));
+}
+
+QRgb FromValue(qint32 v) { return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+} // namespace
+
+class TestImageProc : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramDirFixture> env;
+    std::unique_ptr<MessageRecorder> messages;
+    std::unique_ptr<Dialogs> dialogs;
+    QPointer<frmImageProc> win;
+
+    QString workGif() const { return env->file(QStringLiteral("zxtmppic.gif")); }
+    QString workJpeg() const { return env->file(QStringLiteral("zxtmppic.jpg")); }
+
+    QString savePicture(const QImage &img, const QString &name, const char *format = nullptr, int quality = -1)
+    {
+        const QString path = env->file(name);
+        if (!img.save(path, format, quality))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QString writeFile(const QString &name, const QByteArray &data)
+    {
+        const QString path = env->file(name);
+        if (!WriteBytes(path, data))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    // A 4-colour GIF, left half index 0, right half index 2, with index 2
+    // transparent when asked.
+    QString smallGif(const QString &name, int w, int h, bool transparent)
+    {
+        QByteArray pixels;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels.append(char(x < w / 2 ? 0 : 2));
+        QByteArray gif = Screen(w, h, Palette(4));
+        if (transparent)
+            gif += Gce(0, 0, true, 2);
+        gif += Image(0, 0, w, h, {}, pixels) + Trailer();
+        return writeFile(name, gif);
+    }
+    void open(const QString &path)
+    {
+        dialogs->answers << path;
+        win->cmdOpenimg_Click();
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<ProgramDirFixture>();
+        messages = std::make_unique<MessageRecorder>();
+        dialogs = std::make_unique<Dialogs>();
+        sTableData.clear();
+        DocumentPath.clear();
+        win = frmImageProc::instance();
+        win->show();
+    }
+    void cleanup()
+    {
+        delete win.data();
+        dialogs.reset();
+        messages.reset();
+        env.reset();
+    }
+
+    // --- logic ---------------------------------------------------------------
+
+    void presetFactors_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("100%") << "100%" << 2 << 100;
+        QTest::newRow("80%") << "80%" << 53 << 80;
+        QTest::newRow("70%") << "70%" << 78 << 70;
+        QTest::newRow("60%") << "60%" << 104 << 60;
+        QTest::newRow("50%") << "50%" << 129 << 50;
+    }
+    void presetFactors()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, factor);
+        QFETCH(int, quality);
+        QCOMPARE(JpegQualityFactor(JpegPresetPercent(caption)), factor);
+        QCOMPARE(QtJpegQuality(factor), quality);
+    }
+    void presetFactorEdges()
+    {
+        QCOMPARE(QtJpegQuality(15), 95);  // the JPEG working copy's first save
+        QCOMPARE(QtJpegQuality(255), 1);
+        QCOMPARE(QtJpegQuality(300), 0);
+        QCOMPARE(QtJpegQuality(0), 100);
+    }
+
+    void infoTexts()
+    {
+        QCOMPARE(NumberText(24), QStringLiteral(" 24"));
+        QCOMPARE(NumberText(0), QStringLiteral(" 0"));
+        QCOMPARE(NumberText(-3), QStringLiteral("-3"));
+        QCOMPARE(WidthText(40), QStringLiteral("Width : 40"));
+        QCOMPARE(HeightText(30), QStringLiteral("Height : 30"));
+        QCOMPARE(BitsPerPixelText(8), QStringLiteral("Bits Per Pixel : 8"));
+        QCOMPARE(BytesText(1234), QStringLiteral("Bytes : 1234"));
+    }
+
+    void headerFacts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("gif 4 colours") << "gif2" << 2;
+        QTest::newRow("gif local table of 16") << "gif4local" << 4;
+        QTest::newRow("jpeg colour") << "jpeg" << 24;
+        QTest::newRow("jpeg grey") << "jpeggrey" << 8;
+        QTest::newRow("bmp 24") << "bmp24" << 24;
+        QTest::newRow("bmp 8") << "bmp8" << 8;
+        QTest::newRow("png rgb") << "png24" << 24;
+        QTest::newRow("png rgba") << "png32" << 32;
+    }
+    void headerFacts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, bits);
+        const QImage rgb = FewColours(40, 30);
+        QString path;
+        if (kind == "gif2")
+            path = smallGif("a.gif", 40, 30, false);
+        else if (kind == "gif4local")
+            path = writeFile("a.gif", Screen(40, 30, Palette(2)) + Image(0, 0, 40, 30, Palette(16)) + Trailer());
+        else if (kind == "jpeg")
+            path = savePicture(rgb, "a.jpg");
+        else if (kind == "jpeggrey")
+            path = savePicture(rgb.convertToFormat(QImage::Format_Grayscale8), "a.jpg");
+        else if (kind == "bmp24")
+            path = savePicture(rgb, "a.bmp");
+        else if (kind == "bmp8")
+            path = savePicture(Grey256(40, 30), "a.bmp");
+        else if (kind == "png24")
+            path = savePicture(rgb, "a.png");
+        else
+            path = savePicture(rgb.convertToFormat(QImage::Format_ARGB32), "a.png");
+        const std::optional<ImageFacts> facts = ReadImageFacts(path);
+        QVERIFY(facts);
+        QCOMPARE(facts->bitsPerPixel, bits);
+        QCOMPARE(facts->width, 40);
+        QCOMPARE(facts->height, 30);
+        QCOMPARE(facts->bytes, QFileInfo(path).size());
+    }
+    void headerCutShort()
+    {
+        QCOMPARE(HeaderBitsPerPixel(QByteArray("\xFF\xD8\xFF\xE0", 4)), 0);
+        QCOMPARE(HeaderBitsPerPixel(QByteArray("BM")), 0);
+        QCOMPARE(HeaderBitsPerPixel(QByteArray("GIF89a")), 0);
+        QVERIFY(!ReadImageFacts(writeFile("junk.jpg", "not a picture")));
+        QVERIFY(!ReadImageFacts(env->file("missing.gif")));
+    }
+
+    void gifKeepsItsTable()
+    {
+        // A 4-colour GIF becomes an 8-bit GIF whose table starts with the
+        // original's table and whose pixels keep their indices.
+        const QByteArray table = Palette(4);
+        const QImage img = DecodeGifFirstImage(ReadBytes(smallGif("a.gif", 8, 4, true)));
+        QCOMPARE(img.format(), QImage::Format_Indexed8);
+        const std::optional<QByteArray> gif = EncodePictureGif8(img);
+        QVERIFY(gif);
+        QVERIFY(gif->startsWith("GIF89a"));
+        QCOMPARE(HeaderBitsPerPixel(*gif), 8);
+        const std::optional<GifTransparency> info = ReadTransparency(*gif);
+        QVERIFY(info);
+        QCOMPARE(info->table.size(), 768);
+        QCOMPARE(info->table.left(12), table);
+        const QImage back = DecodeGifFirstImage(*gif);
+        QCOMPARE(back.pixelIndex(0, 0), 0);
+        QCOMPARE(back.pixelIndex(7, 3), 2);
+        QCOMPARE(back.pixel(7, 3), ColourOf(table, 2));
+    }
+    void fewColoursKeptExactly()
+    {
+        const std::optional<QByteArray> gif = EncodePictureGif8(FewColours(20, 10));
+        QVERIFY(gif);
+        const QImage back = DecodeGifFirstImage(*gif);
+        QCOMPARE(back.pixel(0, 0), qRgb(255, 0, 0));
+        QCOMPARE(back.pixel(19, 9), qRgb(10, 200, 30));
+        // Many colours still give an 8-bit GIF.
+        const std::optional<QByteArray> photo = EncodePictureGif8(Photo(64, 64));
+        QVERIFY(photo);
+        QCOMPARE(HeaderBitsPerPixel(*photo), 8);
+        QCOMPARE(DecodeGifFirstImage(*photo).size(), QSize(64, 64));
+    }
+    void decodeRefusesBrokenGif()
+    {
+        QVERIFY(DecodeGifFirstImage(QByteArray("GIF89a\x01")).isNull());
+        QVERIFY(DecodeGifFirstImage(Screen(4, 4, Palette(4)) + Trailer()).isNull());  // no image
+        QVERIFY(DecodeGifFirstImage(QByteArray("PNG")).isNull());
+    }
+
+    void saveSetup()
+    {
+        const SaveSetup jpeg = MakeSaveSetup(QStringLiteral("/p/zxtmppic.jpg"), QStringLiteral("/home/u/pics/cat.bmp"));
+        QCOMPARE(jpeg.initDir, QStringLiteral("/home/u/pics"));
+        QCOMPARE(jpeg.title, QStringLiteral("Velk Animator - Save Graphic As"));
+        QCOMPARE(jpeg.filter, QStringLiteral("JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|All Files (*.*)|*.*"));
+        QCOMPARE(jpeg.defaultExt, QStringLiteral("jpg"));
+        QCOMPARE(jpeg.fileName, QStringLiteral("cat.jpg"));
+        QVERIFY(!jpeg.gifSave);
+        const SaveSetup gif = MakeSaveSetup(QStringLiteral("/p/zxtmppic.gif"), QStringLiteral("/home/u/pics/cat.bmp"));
+        QCOMPARE(gif.filter, QStringLiteral("GIF (*.GIF)|*.gif|JPEG (*.JPG)|*.jpg|All Files (*.*)|*.*"));
+        QCOMPARE(gif.fileName, QStringLiteral("cat.gif"));
+        QVERIFY(gif.gifSave);
+        // Nothing opened yet: no name, and it counts as a GIF save.
+        const SaveSetup none = MakeSaveSetup(QString(), QString());
+        QCOMPARE(none.fileName, QString());
+        QVERIFY(none.gifSave);
+    }
+
+    // --- the window ----------------------------------------------------------
+
+    void workingCopies_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("originalBits");
+        QTest::newRow("gif") << "gif" << 2;
+        QTest::newRow("jpeg") << "jpg" << 24;
+        QTest::newRow("bitmap") << "bmp" << 24;
+        QTest::newRow("png") << "png" << 32;
+    }
+    void workingCopies()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, originalBits);
+        QString original;
+        if (kind == "gif")
+            original = smallGif("pic.gif", 40, 30, false);
+        else if (kind == "png")
+            original = savePicture(FewColours(40, 30).convertToFormat(QImage::Format_ARGB32), "pic.png");
+        else
+            original = savePicture(FewColours(40, 30), "pic." + kind);
+        open(original);
+
+        QCOMPARE(win->lblFile->text(), original);
+        QCOMPARE(win->tag(0), workGif());
+        QCOMPARE(win->tag(1), workJpeg());
+        QCOMPARE(win->tag(2), original);
+        const QByteArray gif = ReadBytes(workGif()), jpeg = ReadBytes(workJpeg());
+        QVERIFY(gif.startsWith("GIF89a"));
+        QVERIFY(jpeg.startsWith("\xFF\xD8"));
+        QCOMPARE(HeaderBitsPerPixel(gif), 8);
+        QCOMPARE(HeaderBitsPerPixel(jpeg), 24);
+        QCOMPARE(ReadImageFacts(workGif())->width, 40);
+        QCOMPARE(ReadImageFacts(workJpeg())->height, 30);
+
+        QCOMPARE(win->lblWidth->text(), QStringLiteral("Width : 40"));
+        QCOMPARE(win->lblHeight->text(), QStringLiteral("Height : 30"));
+        QCOMPARE(win->lblBitsPerPixel[0]->text(), QStringLiteral("Bits Per Pixel : 8"));
+        QCOMPARE(win->lblBitsPerPixel[1]->text(), QStringLiteral("Bits Per Pixel : 24"));
+        QCOMPARE(win->lblBitsPerPixel[2]->text(), BitsPerPixelText(originalBits));
+        QCOMPARE(win->lbldisksize[0]->text(), BytesText(gif.size()));
+        QCOMPARE(win->lbldisksize[1]->text(), BytesText(jpeg.size()));
+        QCOMPARE(win->lbldisksize[2]->text(), BytesText(QFileInfo(original).size()));
+        QVERIFY(win->rbJpeg[0]->isChecked());
+        QCOMPARE(win->ledOpen->picture().size(), QSize(40, 30));
+        QCOMPARE(win->ldjpeg->picture().size(), QSize(40, 30));
+
+        // The table the transparent colour is matched against: the
+        // original's for a GIF, the working GIF's otherwise.
+        const QByteArray table = ReadTransparency(kind == "gif" ? ReadBytes(original) : gif)->table;
+        QCOMPARE(sTableData, QString::fromLatin1(table));
+        if (kind == "jpg") {
+            // The GIF view shows the 8-bit working copy.
+            QCOMPARE(win->ldGif->picture(), DecodeGifFirstImage(gif));
+        } else {
+            // The GIF view shows the picture as loaded; its colours are the
+            // working GIF's own.
+            QCOMPARE(win->ldGif->picture().pixel(0, 0) | 0xFF000000u, ColourOf(table, 0));
+            QVERIFY(sTableData.contains(QString::fromLatin1(table.mid(0, 3))));
+        }
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    void presets()
+    {
+        open(savePicture(Photo(120, 90), "photo.bmp"));
+        QList<qint64> sizes;
+        for (int i = 0; i < 5; ++i) {
+            win->rbJpeg[i]->click();
+            const QByteArray jpeg = ReadBytes(workJpeg());
+            QCOMPARE(HeaderBitsPerPixel(jpeg), 24);
+            QCOMPARE(win->lbldisksize[1]->text(), BytesText(jpeg.size()));
+            // The view shows the compressed copy.
+            QCOMPARE(win->ldjpeg->picture(), QImage::fromData(jpeg));
+            sizes << jpeg.size();
+        }
+        for (int i = 1; i < 5; ++i)
+            QVERIFY2(sizes[i] < sizes[i - 1], "a lower preset gives a smaller file");
+
+        // Each preset starts from the original: 50% then 80% is 80% at once.
+        win->rbJpeg[1]->click();
+        const QByteArray direct = ReadBytes(workJpeg());
+        win->rbJpeg[4]->click();
+        win->rbJpeg[1]->click();
+        QCOMPARE(ReadBytes(workJpeg()), direct);
+    }
+
+    void transparentGifRoundTrip()
+    {
+        const QString original = smallGif("logo.gif", 40, 30, true);
+        const QRgb transparent = ColourOf(Palette(4), 2);
+        open(original);
+        QCOMPARE(FromValue(win->transColour()), transparent);
+        QVERIFY(win->chkTransparent->isChecked());
+        QVERIFY(win->shpTransColour->isVisible());
+        QCOMPARE(win->shpTransColour->palette().color(QPalette::Window).rgb(), transparent);
+
+        const QString saved = env->file("out/logo.gif");
+        QDir().mkpath(env->file("out"));
+        dialogs->answers << saved;
+        win->btnsave[1]->click();
+        const ShownDialog &d = dialogs->shown.last();
+        QCOMPARE(d.title, QStringLiteral("Velk Animator - Save Graphic As"));
+        QCOMPARE(d.proposed, env->file("logo.gif"));
+        QCOMPARE(d.suffix, QStringLiteral("gif"));
+        QCOMPARE(d.filters.value(0), QStringLiteral("GIF (*.GIF) (*.gif)"));
+        QCOMPARE(GetTransparentColour(saved, 1), QString::fromLatin1(Palette(4).mid(6, 3)));
+        QCOMPARE(HeaderBitsPerPixel(ReadBytes(saved)), 8);
+
+        // Without "Make Transparent" the copy is the working GIF as it is.
+        win->chkTransparent->setChecked(false);
+        QVERIFY(!win->shpTransColour->isVisible());
+        dialogs->answers << env->file("out/plain.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(ReadBytes(env->file("out/plain.gif")), ReadBytes(workGif()));
+        QCOMPARE(GetTransparentColour(env->file("out/plain.gif"), 1), QString());
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    void saveJpeg()
+    {
+        open(savePicture(Photo(60, 40), "shot.bmp"));
+        win->rbJpeg[2]->click();
+        win->chkTransparent->setChecked(true);  // not used for a JPEG
+        dialogs->answers << env->file("shot.jpg");
+        win->btnsave[0]->click();
+        QCOMPARE(dialogs->shown.last().proposed, env->file("shot.jpg"));
+        QCOMPARE(dialogs->shown.last().suffix, QStringLiteral("jpg"));
+        QCOMPARE(dialogs->shown.last().filters.value(0), QStringLiteral("JPEG (*.jpg) (*.jpg)"));
+        QCOMPARE(ReadBytes(env->file("shot.jpg")), ReadBytes(workJpeg()));
+        // A name typed without extension gets the default one.
+        dialogs->answers << env->file("bare");
+        win->btnsave[0]->click();
+        QVERIFY(QFile::exists(env->file("bare.jpg")));
+    }
+
+    void saveCancelledOrFailing()
+    {
+        open(smallGif("logo.gif", 20, 10, true));
+        const QString keep = writeFile("keep.gif", "old bytes");
+        dialogs->answers << QString();  // cancel
+        win->btnsave[1]->click();
+        QCOMPARE(ReadBytes(keep), QByteArray("old bytes"));
+        QCOMPARE(ReadBytes(env->file("logo.gif")).left(6), QByteArray("GIF89a"));  // the original untouched
+
+        // A file that cannot be written is reported, never taken as saved.
+        dialogs->answers << env->file("no/such/dir/x.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(messages->messages.size(), 1);
+        QCOMPARE(messages->messages[0].text, QStringLiteral("An error has occured writing the file."));
+        QVERIFY(!QFile::exists(env->file("no/such/dir/x.gif")));
+    }
+
+    void eyeDropper()
+    {
+        // Before a picture is opened neither the eye-dropper nor the box works.
+        win->imgEyeDropper_Click();
+        QVERIFY(!win->eyeDropperOn());
+        win->chkTransparent->setChecked(true);
+        QVERIFY(!win->chkTransparent->isChecked());
+
+        open(savePicture(FewColours(40, 30), "flat.bmp"));
+        QVERIFY(!win->chkTransparent->isChecked());
+        QTest::mouseClick(win->imgEyeDropper, Qt::LeftButton);
+        QVERIFY(win->eyeDropperOn());
+        QCOMPARE(win->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(win->cursor().hotSpot(), QPoint(5, 26));
+
+        QWidget *gifView = win->ldGif->viewport();
+        QTest::mouseClick(gifView, Qt::LeftButton, {}, QPoint(150, 150));  // off the picture
+        QVERIFY(win->eyeDropperOn());
+        QTest::mouseClick(gifView, Qt::RightButton, {}, QPoint(30, 10));  // any button picks
+        QVERIFY(!win->eyeDropperOn());
+        QCOMPARE(win->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(FromValue(win->transColour()), qRgb(10, 200, 30));
+        QVERIFY(win->chkTransparent->isChecked());
+        QVERIFY(win->shpTransColour->isVisible());
+        // Once picked, a further click does not change the colour.
+        QTest::mouseClick(gifView, Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(FromValue(win->transColour()), qRgb(10, 200, 30));
+
+        dialogs->answers << env->file("flat.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(GetTransparentColour(env->file("flat.gif"), 1), QString::fromLatin1("\x0A\xC8\x1E", 3));
+    }
+
+    void colourNotInTable()
+    {
+        // A many-coloured picture: a colour picked from the picture as loaded
+        // need not be in the working GIF's table; the copy is then saved
+        // without transparency and nothing is said.
+        open(savePicture(Photo(40, 30), "photo.png"));
+        win->imgEyeDropper_Click();
+        QTest::mouseClick(win->ldGif->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(win->chkTransparent->isChecked());
+        sTableData = QString::fromLatin1(QByteArray(768, '\x01'));  // certainly without it
+        dialogs->answers << env->file("p.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(ReadBytes(env->file("p.gif")), ReadBytes(workGif()));
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    void viewsStayAligned()
+    {
+        open(savePicture(Photo(500, 400), "big.bmp"));
+        win->ldGif->horizontalScrollBar()->setValue(60);
+        win->ldGif->verticalScrollBar()->setValue(25);
+        QCOMPARE(win->ledOpen->offset(), QPoint(60, 25));
+        QCOMPARE(win->ldjpeg->offset(), QPoint(60, 25));
+        win->ledOpen->verticalScrollBar()->setValue(40);
+        QCOMPARE(win->ldGif->offset(), QPoint(60, 40));
+        // A new JPEG copy is shown at the same place.
+        win->rbJpeg[3]->click();
+        QCOMPARE(win->ldjpeg->offset(), QPoint(60, 40));
+    }
+
+    void closeButtonHidesAndDeletesCopies()
+    {
+        const QString original = smallGif("logo.gif", 20, 10, true);
+        open(original);
+        QVERIFY(QFile::exists(workGif()) && QFile::exists(workJpeg()));
+        const QString table = sTableData;
+        win->btnClose->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!QFile::exists(workGif()));
+        QVERIFY(!QFile::exists(workJpeg()));
+        QVERIFY(win);
+        QVERIFY(!win->isVisible());
+        QCOMPARE(frmImageProc::instance(), win.data());
+
+        // Shown again, it is as it was; a save finds no working copy.
+        win->show();
+        QCOMPARE(win->ledOpen->picture().size(), QSize(20, 10));
+        QCOMPARE(sTableData, table);
+        QVERIFY(win->chkTransparent->isChecked());
+        dialogs->answers << env->file("after.gif");
+        win->btnsave[1]->click();
+        QVERIFY(!QFile::exists(env->file("after.gif")));
+        QVERIFY(messages->messages.isEmpty());
+
+        // Opening the same picture again makes the copies again.
+        open(original);
+        QVERIFY(QFile::exists(workGif()) && QFile::exists(workJpeg()));
+    }
+
+    void closeBoxUnloads()
+    {
+        open(savePicture(FewColours(20, 10), "a.bmp"));
+        win->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!win);
+        QCOMPARE(frmImageProc::existing(), nullptr);
+        QVERIFY(QFile::exists(workGif()) && QFile::exists(workJpeg()));
+        win = frmImageProc::instance();  // a fresh window
+        QVERIFY(win->lblFile->text().isEmpty());
+    }
+
+    void cancelledOpenChangesNothing()
+    {
+        dialogs->answers << QString();
+        win->cmdOpenimg_Click();
+        QVERIFY(win->lblFile->text().isEmpty());
+        QVERIFY(!QFile::exists(workGif()));
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->shown[0].title, QStringLiteral("Velk Animator - Open Picture "));
+        QCOMPARE(dialogs->shown[0].filters.size(), 10);
+    }
+
+    void relativePathFollowsTheProject()
+    {
+        QDir().mkpath(env->file("site/pics"));
+        const QString pic = env->file("site/pics/a.bmp");
+        QVERIFY(FewColours(20, 10).save(pic));
+        // Unsaved project: a relative name is not processed.
+        win->SetFile(QStringLiteral("pics/a.bmp"));
+        QVERIFY(!QFile::exists(workGif()));
+        DocumentPath = env->file("site/anim.vk3");
+        win->SetFile(QStringLiteral("pics/b.bmp"));
+        win->SetFile(QStringLiteral("pics/a.bmp"));
+        QCOMPARE(win->lblFile->text(), pic);
+        QVERIFY(QFile::exists(workGif()));
+    }
+
+    void unreadablePictureChangesNothing()
+    {
+        open(savePicture(FewColours(20, 10), "a.bmp"));
+        const QByteArray gif = ReadBytes(workGif());
+        open(writeFile("broken.gif", "GIF89a broken"));
+        QCOMPARE(ReadBytes(workGif()), gif);
+        QCOMPARE(win->ldGif->picture().size(), QSize(20, 10));
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    void helpContextsAndJpegViewMessage()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(HelpContextOf(win->rbJpeg[i]), 90 + i);
+        QVERIFY(!win->rbJpeg[5]->isVisible());
+        QTest::mouseClick(win->ldjpeg->viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5));
+        QCOMPARE(messages->messages.size(), 1);
+        QCOMPARE(messages->messages[0].title, QStringLiteral("Waaaaaaaaah !"));
+        QCOMPARE(messages->messages[0].icon(), int(Msg::Information));
+        QTest::mouseClick(win->ldjpeg->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(messages->messages.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestImageProc)
+#include "tst_imageproc.moc"
