@@ -1,0 +1,369 @@
+#include "publish/appletscan.h"
+
+#include "applet/references.h"
+#include "platform/messages.h"
+#include "shell/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QStringList AppletRefs;
+
+namespace {
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+        || c == QLatin1Char('\f');
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// The character a reference (the text between "&" and ";") stands for; false
+// when it is none we know.
+bool entityText(const QString &ref, QString &out)
+{
+    static const QList<QPair<QString, QString>> named = {
+        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("AMP"), QStringLiteral("&")},
+        {QStringLiteral("lt"), QStringLiteral("<")},    {QStringLiteral("LT"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("GT"), QStringLiteral(">")},
+        {QStringLiteral("quot"), QStringLiteral("\"")}, {QStringLiteral("QUOT"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+    };
+    for (const auto &n : named) {
+        if (n.first == ref) {
+            out = n.second;
+            return true;
+        }
+    }
+    if (ref.size() < 2 || ref.at(0) != QLatin1Char('#'))
+        return false;
+    bool ok = false;
+    uint code = 0;
+    if (ref.at(1) == QLatin1Char('x') || ref.at(1) == QLatin1Char('X'))
+        code = ref.mid(2).toUInt(&ok, 16);
+    else
+        code = ref.mid(1).toUInt(&ok, 10);
+    // Only characters a text can hold: no NUL, no lone surrogate.
+    if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    const char32_t c = code;
+    out = QString::fromUcs4(&c, 1);
+    return true;
+}
+
+bool hasFileExtension(const QString &ref)
+{
+    static const QStringList kinds = {QStringLiteral("class"), QStringLiteral("gif"), QStringLiteral("jpg"),
+                                      QStringLiteral("jpeg"), QStringLiteral("au")};
+    const qsizetype slash = std::max(ref.lastIndexOf(QLatin1Char('/')), ref.lastIndexOf(QLatin1Char('\\')));
+    const QString name = ref.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && kinds.contains(name.mid(dot + 1), Qt::CaseInsensitive);
+}
+
+void addUnique(QStringList &list, const QString &ref)
+{
+    if (!ref.isEmpty() && !list.contains(ref))
+        list.append(ref);
+}
+
+// Reads the attributes of a tag from p (just after its name) up to and past
+// its ">"; returns the position after the tag.
+qsizetype readAttributes(const QString &html, qsizetype p, HtmlTag &tag)
+{
+    const qsizetype n = html.size();
+    while (p < n) {
+        while (p < n && (isSpace(html.at(p)) || html.at(p) == QLatin1Char('/')))
+            ++p;
+        if (p >= n)
+            break;
+        if (html.at(p) == QLatin1Char('>'))
+            return p + 1;
+        const qsizetype nameStart = p;
+        if (html.at(p) == QLatin1Char('='))
+            ++p;  // a stray "=" starts a name, as HTML reads it
+        while (p < n && !isSpace(html.at(p)) && html.at(p) != QLatin1Char('=') && html.at(p) != QLatin1Char('>')
+               && html.at(p) != QLatin1Char('/'))
+            ++p;
+        const QString name = html.mid(nameStart, p - nameStart).toLower();
+        QString value;
+        qsizetype q = p;
+        while (q < n && isSpace(html.at(q)))
+            ++q;
+        if (q < n && html.at(q) == QLatin1Char('=')) {
+            ++q;
+            while (q < n && isSpace(html.at(q)))
+                ++q;
+            if (q < n && (html.at(q) == QLatin1Char('"') || html.at(q) == QLatin1Char('\''))) {
+                // A quoted value ends at its closing quote, or at a ">" that
+                // comes first: a page's ">" in a value is written "&gt;", and
+                // so an unclosed quote cannot swallow the tags after it.
+                const QChar quote = html.at(q);
+                qsizetype end = q + 1;
+                while (end < n && html.at(end) != quote && html.at(end) != QLatin1Char('>'))
+                    ++end;
+                const qsizetype next = (end < n && html.at(end) == quote) ? end + 1 : end;
+                value = html.mid(q + 1, end - q - 1);
+                p = next;
+            } else {
+                qsizetype end = q;
+                while (end < n && !isSpace(html.at(end)) && html.at(end) != QLatin1Char('>'))
+                    ++end;
+                value = html.mid(q, end - q);
+                p = end;
+            }
+        }
+        tag.attributes.append({name, DecodeEntities(value)});
+    }
+    return n;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+QString DecodeEntities(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('&')) {
+            // The longest reference we know is "&#x10FFFF;".
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 1);
+            QString decoded;
+            if (semi > i + 1 && semi - i <= 10 && entityText(text.mid(i + 1, semi - i - 1), decoded)) {
+                out += decoded;
+                i = semi + 1;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QList<HtmlTag> ReadHtmlTags(const QString &html)
+{
+    QList<HtmlTag> tags;
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
+        if (lt < 0)
+            break;
+        if (html.mid(lt, 4) == QLatin1String("<!--")) {
+            const qsizetype end = html.indexOf(QStringLiteral("-->"), lt + 4);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        qsizetype p = lt + 1;
+        const bool endTag = p < n && html.at(p) == QLatin1Char('/');
+        if (endTag)
+            ++p;
+        if (p >= n || !isAsciiLetter(html.at(p))) {
+            i = lt + 1;  // a "<" that starts no tag is text
+            continue;
+        }
+        const qsizetype nameStart = p;
+        while (p < n && !isSpace(html.at(p)) && html.at(p) != QLatin1Char('>') && html.at(p) != QLatin1Char('/'))
+            ++p;
+        HtmlTag tag;
+        tag.name = html.mid(nameStart, p - nameStart).toLower();
+        if (endTag)
+            tag.name.prepend(QLatin1Char('/'));
+        i = readAttributes(html, p, tag);
+        tags.append(tag);
+    }
+    return tags;
+}
+
+QString GetAttributeValue(const HtmlTag &tag, const QString &name, bool *found)
+{
+    for (const auto &a : tag.attributes) {
+        if (a.first.compare(name, Qt::CaseInsensitive) == 0) {
+            if (found)
+                *found = true;
+            return a.second;
+        }
+    }
+    if (found)
+        *found = false;
+    return QString();
+}
+
+bool IsWebAddress(const QString &ref)
+{
+    static const QRegularExpression scheme(QStringLiteral("^\\s*([A-Za-z][A-Za-z0-9+.\\-]+):"));
+    const auto m = scheme.match(ref);
+    return m.hasMatch() && m.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
+}
+
+QStringList CollectValueFiles(const QString &value)
+{
+    QStringList files;
+    if (value.contains(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return files;
+    for (const QString &part : value.split(QLatin1Char(','))) {
+        const QString ref = part.trimmed();
+        if (!ref.isEmpty() && !IsWebAddress(ref) && hasFileExtension(ref))
+            addUnique(files, ref);
+    }
+    return files;
+}
+
+QString CodeBaseRef(const QString &codeBase, const QString &file)
+{
+    if (file.isEmpty())
+        return QString();
+    QString base = codeBase;
+    while (base.startsWith(QLatin1String("./")))
+        base.remove(0, 2);
+    if (base.isEmpty() || base == QLatin1String(".") || file.startsWith(QLatin1Char('/'))
+        || file.contains(QLatin1Char(':')))
+        return file;
+    if (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))
+        return base + file;
+    return base + QLatin1Char('/') + file;
+}
+
+// ---------------------------------------------------------------------------
+// The collector
+
+QStringList CollectAppletRefs(const QString &html)
+{
+    QStringList refs;
+    bool inApplet = false;
+    QString codeBase, code, archive;
+
+    // An applet's own files come after those of its parameters.
+    const auto endApplet = [&] {
+        if (!inApplet)
+            return;
+        inApplet = false;
+        QStringList own;
+        own << code;
+        own << archive.split(QLatin1Char(','));
+        for (const QString &f : own) {
+            const QString ref = CodeBaseRef(codeBase, f.trimmed());
+            if (!IsWebAddress(ref))
+                addUnique(refs, ref);
+        }
+    };
+
+    for (const HtmlTag &tag : ReadHtmlTags(html)) {
+        if (tag.name == QLatin1String("applet")) {
+            endApplet();  // an applet left open ends where the next begins
+            inApplet = true;
+            codeBase = GetAttributeValue(tag, QStringLiteral("codebase")).trimmed();
+            code = GetAttributeValue(tag, QStringLiteral("code")).trimmed();
+            archive = GetAttributeValue(tag, QStringLiteral("archive"));
+        } else if (tag.name == QLatin1String("/applet")) {
+            endApplet();
+        } else if (inApplet && tag.name == QLatin1String("param")) {
+            for (const QString &f : CollectValueFiles(GetAttributeValue(tag, QStringLiteral("value"))))
+                addUnique(refs, f);
+        }
+    }
+    endApplet();  // and one never closed at the end of the page
+    return refs;
+}
+
+void AddToRefList(const QString &ref)
+{
+    AppletRefs.append(ref);
+}
+
+void AddUniqueRef(const QString &ref)
+{
+    if (!ref.isEmpty() && !AppletRefs.contains(ref))
+        AddToRefList(ref);
+}
+
+void ScanAppletTags(const QString &html)
+{
+    for (const QString &ref : CollectAppletRefs(html))
+        AddUniqueRef(ref);
+}
+
+// ---------------------------------------------------------------------------
+// The page check
+
+bool ReadPageText(const QString &path, QString &text)
+{
+    text.clear();
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const QString all = QString::fromLocal8Bit(bytes);
+    const QString crlf = QStringLiteral("\r\n");
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && all.at(end) != QLatin1Char('\r') && all.at(end) != QLatin1Char('\n'))
+            ++end;
+        text += QStringView(all).mid(start, end - start);
+        text += crlf;
+        if (end < n && all.at(end) == QLatin1Char('\r') && end + 1 < n && all.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
+    }
+    return true;
+}
+
+QString RefLocalPath(const QString &pagePath, const QString &ref)
+{
+    QString path;
+    if (ref.contains(QLatin1String("file:///"), Qt::CaseInsensitive)) {
+        path = UrlToLocalPath(ref);
+    } else {
+        QString r = ref;
+        path = ResolveRelativePath(pagePath, r);
+    }
+    return QDir::cleanPath(path);
+}
+
+bool CheckAppletRef(const QString &pagePath, const QString &ref, PageProblem &problem)
+{
+    const QString path = RefLocalPath(pagePath, ref);
+    const QFileInfo info(path);
+    const QString written = info.fileName();
+    const QString found = written.isEmpty() ? QString() : FindFileNoCase(info.path(), written);
+    if (found.isEmpty()) {
+        problem.message = QStringLiteral("The file ") + path
+            + QStringLiteral(" was referred to in the HTML file, but could not be found in that location your system.");
+        problem.style = Msg::OkOnly | Msg::Exclamation;
+        return true;
+    }
+    if (!written.endsWith(QLatin1String(".class"), Qt::CaseInsensitive))
+        return false;
+    // A server that tells letter case apart needs the name in lower case both
+    // on disk and in the page.
+    const QString stored = QFileInfo(found).fileName();
+    QString shown;
+    if (stored != written.toLower())
+        shown = stored;
+    else if (written != written.toLower())
+        shown = written;
+    if (shown.isEmpty())
+        return false;
+    problem.message = QStringLiteral("The Class file ") + JoinPath(GetDirectory(path), shown)
+        + QStringLiteral(" should only contain lower case letters");
+    problem.style = Msg::OkOnly;
+    return true;
+}
