@@ -439,7 +439,9 @@ void frmImageProc::cmdOpenimg_Click()
     if (!cmdlgPic->ShowOpen())
         return;
     const QString path = cmdlgPic->FileName;
-    ledOpen->setPicture(LoadPicture(path));
+    // A picture that cannot be read leaves the view as it was.
+    if (const QImage picture = LoadPicture(path); !picture.isNull())
+        ledOpen->setPicture(picture);
     // Opened again, the same picture is processed again too (the working
     // copies may have been deleted by Close meanwhile).
     lblFile->setText(path);

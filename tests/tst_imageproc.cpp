@@ -291,6 +291,23 @@ private slots:
         QCOMPARE(HeaderBitsPerPixel(*photo), 8);
         QCOMPARE(DecodeGifFirstImage(*photo).size(), QSize(64, 64));
     }
+    void decodeInterlacedImageOnItsScreen()
+    {
+        // An interlaced 4 x 8 image at x 2 on a 6 x 8 screen: rows are stored
+        // 0, 4, 2, 6, 1, 3, 5, 7; row r holds index r % 3; the screen around
+        // the image takes the transparent index 3.
+        QByteArray pixels;
+        for (int r : {0, 4, 2, 6, 1, 3, 5, 7})
+            pixels.append(QByteArray(4, char(r % 3)));
+        QByteArray image = Image(2, 0, 4, 8, {}, pixels);
+        image[9] = char(quint8(image[9]) | 0x40);
+        const QImage img = DecodeGifFirstImage(Screen(6, 8, Palette(4)) + Gce(0, 0, true, 3) + image + Trailer());
+        QCOMPARE(img.size(), QSize(6, 8));
+        for (int y = 0; y < 8; ++y) {
+            QCOMPARE(img.pixelIndex(0, y), 3);
+            QCOMPARE(img.pixelIndex(3, y), y % 3);
+        }
+    }
     void decodeRefusesBrokenGif()
     {
         QVERIFY(DecodeGifFirstImage(QByteArray("GIF89a\x01")).isNull());
@@ -608,6 +625,7 @@ private slots:
         open(writeFile("broken.gif", "GIF89a broken"));
         QCOMPARE(ReadBytes(workGif()), gif);
         QCOMPARE(win->ldGif->picture().size(), QSize(20, 10));
+        QCOMPARE(win->ledOpen->picture().size(), QSize(20, 10));
         QVERIFY(messages->messages.isEmpty());
     }
 
