@@ -1,0 +1,130 @@
+#pragma once
+// A small FTP client over Qt Network, with the operations the upload window
+// uses. The login runs in the background (Connect returns at once; Connected
+// or Failed follows); every other operation is a blocking exchange on the
+// control connection. Every wait is bounded by Timeout.
+//
+// Data connections are passive only (EPSV, then PASV), and always go to the
+// address of the control connection, never to an address the server names.
+// A host, user, password or name holding CR, LF or NUL is refused before
+// anything is sent, so no outside text can add a command of its own.
+// The password is kept only for the next login and is never logged.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTcpSocket;
+class QTimer;
+
+class FtpClient : public QObject {
+    Q_OBJECT
+public:
+    // Error codes of the client's own failures; a refusal by the server
+    // gives its reply code (400 to 599) instead.
+    enum ErrorCode {
+        NoError = 0,
+        ConnectFailed = 1,   // the host could not be reached
+        TimedOut = 2,        // no answer within Timeout
+        ConnectionLost = 3,  // the server closed the connection
+        BadName = 4,         // an empty name, or CR, LF or NUL in a name
+        LocalFileError = 5,  // the local file cannot be read
+        NotConnected = 6,
+        ProtocolError = 7,   // an answer that does not read as FTP
+        Aborted = 8,         // the login was cancelled by Disconnect
+    };
+
+    explicit FtpClient(QObject *parent = nullptr);
+    ~FtpClient() override;
+
+    // --- Settings of the next connection ------------------------------------
+    QString HostName;
+    QString UserName;
+    void SetPassword(const QString &password);
+    quint16 Port = 21;
+    int Timeout = 20000;  // ms, for each wait
+
+    // --- Connection ----------------------------------------------------------
+    // Starts connecting and logging in; returns at once. The error code is
+    // cleared first. Ends in Connected() or in an error code and Failed().
+    void Connect();
+    bool IsConnected() const { return connected_; }
+    bool IsConnecting() const;
+    // Ends the connection (QUIT when logged in); cancels a login under way.
+    void Disconnect();
+
+    int Error() const { return error_; }
+    void SetError(int code) { error_ = code; }
+    // What the last error was, in words (never holds the password).
+    QString ErrorText() const { return errorText_; }
+
+    // --- Directories ---------------------------------------------------------
+    bool ChangeDirectory(const QString &path);
+    // The remote current directory, as of the login or the last change.
+    QString CurrentDirectory() const { return currentDir_; }
+    // The name MakeDirectory makes, in the current directory.
+    QString Directory;
+    bool MakeDirectory();
+
+    // --- Transfers -------------------------------------------------------------
+    QString LocalFile;
+    QString RemoteFile;  // relative to the current directory
+    // Sends LocalFile to RemoteFile; Progress follows meanwhile.
+    bool Put();
+    // Error 0 when RemoteFile exists on the server, otherwise not 0.
+    bool Query();
+
+    // Binary (TYPE I, the default) or ASCII mode (TYPE A). Sent at once when
+    // connected, otherwise right after the next login.
+    bool Binary() const { return binary_; }
+    bool SetBinary(bool binary);
+
+    // Free text kept for the caller.
+    QString Tag;
+
+    // Commands sent so far, the password replaced by "****".
+    QStringList CommandLog() const { return log_; }
+
+signals:
+    void Connected();
+    void Disconnected();
+    void Failed(int code);
+    // Bytes of the local file sent so far, its size, and the percentage.
+    void Progress(qint64 sent, qint64 total, int percent);
+
+private:
+    enum class Login { Idle, Connecting, Greeting, User, Pass, Type, Pwd };
+
+    void onSocketConnected();
+    void onReadyRead();
+    void onSocketDisconnected();
+    void onSocketError();
+    void onLoginTimeout();
+    void loginStep(int code, const QString &text);
+    void failLogin(int code, const QString &text);
+    void sendLine(const QString &line, const QString &logged = QString());
+    void fail(int code, const QString &text);
+    void dropConnection();
+
+    bool takeReply(int &code, QString &text);
+    int waitReply(QString *text = nullptr, int timeoutMs = -1);
+    int command(const QString &line, QString *text = nullptr);
+    bool checkName(const QString &name, const char *what);
+    bool readyForCommand();
+    QTcpSocket *openDataConnection();
+    void refreshDirectory();
+
+    QTcpSocket *socket_;
+    QTimer *loginTimer_;
+    QByteArray buffer_;
+    QString password_;
+    Login login_ = Login::Idle;
+    bool connected_ = false;
+    bool binary_ = true;
+    bool epsvRefused_ = false;
+    bool mlstRefused_ = false;
+    int error_ = 0;
+    QString errorText_;
+    QString currentDir_;
+    QStringList log_;
+};

@@ -1,0 +1,384 @@
+// The FTP client against a real FTP server on loopback.
+#include "ftpserver_fixture.h"
+#include "platform/ftpclient.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+using ftptest::FtpServer;
+using ftptest::SilentServer;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Waits (bounded) for a login to end; true when it ended in a connection.
+bool waitLogin(FtpClient &c, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (c.IsConnecting() && t.elapsed() < ms)
+        QTest::qWait(20);
+    return c.IsConnected();
+}
+
+} // namespace
+
+class TestFtp : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FtpServer> server;
+    QTemporaryDir local;
+
+    // A client logged in to the server (or failed: checked by the caller).
+    std::unique_ptr<FtpClient> login(const QString &password)
+    {
+        auto c = std::make_unique<FtpClient>();
+        c->HostName = QStringLiteral("127.0.0.1");
+        c->Port = server->port;
+        c->Timeout = 5000;
+        c->UserName = server->user;
+        c->SetPassword(password);
+        c->Connect();
+        waitLogin(*c);
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server = std::make_unique<FtpServer>();
+        QVERIFY2(server->start(), qPrintable(server->error));
+    }
+    void cleanupTestCase() { server.reset(); }
+
+    void loginSendsBinaryModeAndNeverLogsThePassword()
+    {
+        auto c = std::make_unique<FtpClient>();
+        QSignalSpy connected(c.get(), &FtpClient::Connected);
+        c->HostName = QStringLiteral("127.0.0.1");
+        c->Port = server->port;
+        c->UserName = server->user;
+        c->SetPassword(server->password);
+        c->Connect();
+        QVERIFY(c->IsConnecting());
+        QVERIFY(!c->IsConnected());  // Connect returns at once
+        QVERIFY(connected.wait(15000));
+        QVERIFY(c->IsConnected());
+        QCOMPARE(c->Error(), 0);
+        QCOMPARE(c->CurrentDirectory(), QStringLiteral("/"));
+        QCOMPARE(c->CommandLog(), (QStringList{QStringLiteral("USER velk"), QStringLiteral("PASS ****"),
+                                                QStringLiteral("TYPE I"), QStringLiteral("PWD")}));
+        QSignalSpy gone(c.get(), &FtpClient::Disconnected);
+        c->Disconnect();
+        QVERIFY(!c->IsConnected());
+        QCOMPARE(gone.count(), 1);
+        QVERIFY(!c->CommandLog().join(QLatin1Char('\n')).contains(server->password));
+    }
+
+    void badPasswordFailsWithTheServersCode()
+    {
+        auto c = std::make_unique<FtpClient>();
+        QSignalSpy failed(c.get(), &FtpClient::Failed);
+        c->HostName = QStringLiteral("127.0.0.1");
+        c->Port = server->port;
+        c->UserName = server->user;
+        c->SetPassword(QStringLiteral("wrong"));
+        c->Connect();
+        QVERIFY(failed.wait(15000));
+        QVERIFY(!c->IsConnected());
+        QCOMPARE(c->Error(), 530);
+        QVERIFY(!c->ErrorText().contains(QStringLiteral("wrong")));
+        // The same client logs in once given the right password; the error is cleared.
+        c->SetPassword(server->password);
+        c->Connect();
+        QCOMPARE(c->Error(), 0);
+        QVERIFY(waitLogin(*c));
+    }
+
+    void directories()
+    {
+        auto c = login(server->password);
+        QVERIFY(c->IsConnected());
+        c->Directory = QStringLiteral("made");
+        QVERIFY(c->MakeDirectory());
+        QVERIFY(QFileInfo(server->file(QStringLiteral("made"))).isDir());
+        QVERIFY(!c->MakeDirectory());  // already there
+        QVERIFY(c->Error() >= 500);
+
+        QVERIFY(c->ChangeDirectory(QStringLiteral("made")));
+        QCOMPARE(c->CurrentDirectory(), QStringLiteral("/made"));
+        c->SetError(0);
+        QVERIFY(!c->ChangeDirectory(QStringLiteral("nosuch")));
+        QCOMPARE(c->Error(), 550);
+        QCOMPARE(c->CurrentDirectory(), QStringLiteral("/made"));
+        QVERIFY(c->ChangeDirectory(QStringLiteral("/")));
+        QCOMPARE(c->CurrentDirectory(), QStringLiteral("/"));
+    }
+
+    void putSendsBinaryBytesExactly()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes += char(i);
+        bytes += "\r\n\n\r";
+        // Several chunks' worth, so progress comes in steps.
+        for (int i = 0; i < 300000; ++i)
+            bytes += char((i * 7919) & 0xFF);
+        const QString src = local.filePath(QStringLiteral("bin.dat"));
+        QVERIFY(writeFile(src, bytes));
+
+        auto c = login(server->password);
+        QVERIFY(c->IsConnected());
+        QSignalSpy progress(c.get(), &FtpClient::Progress);
+        c->LocalFile = src;
+        c->RemoteFile = QStringLiteral("bin.dat");
+        QVERIFY2(c->Put(), qPrintable(c->ErrorText()));
+        QCOMPARE(readAll(server->file(QStringLiteral("bin.dat"))), bytes);
+        QVERIFY(progress.count() >= 3);
+        int last = -1;
+        for (const QList<QVariant> &args : progress) {
+            QVERIFY(args.at(2).toInt() >= last);
+            last = args.at(2).toInt();
+            QCOMPARE(args.at(1).toLongLong(), qint64(bytes.size()));
+        }
+        QCOMPARE(last, 100);
+
+        // An empty file arrives empty; a put into a subdirectory path works.
+        const QString empty = local.filePath(QStringLiteral("empty.txt"));
+        QVERIFY(writeFile(empty, QByteArray()));
+        QVERIFY(QDir(server->root()).mkpath(QStringLiteral("sub")));
+        c->LocalFile = empty;
+        c->RemoteFile = QStringLiteral("sub/empty.txt");
+        QVERIFY(c->Put());
+        QVERIFY(QFileInfo::exists(server->file(QStringLiteral("sub/empty.txt"))));
+        QCOMPARE(QFileInfo(server->file(QStringLiteral("sub/empty.txt"))).size(), 0);
+    }
+
+    void asciiModeSendsLineEndsAsText()
+    {
+        const QString src = local.filePath(QStringLiteral("page.htm"));
+        QVERIFY(writeFile(src, "<p>a</p>\nb\r\nc\n"));
+        auto c = login(server->password);
+        QVERIFY(c->IsConnected());
+        QVERIFY(c->SetBinary(false));
+        c->LocalFile = src;
+        c->RemoteFile = QStringLiteral("page.htm");
+        QVERIFY(c->Put());
+        // The server stores its own line ends: every line ends alike.
+        QCOMPARE(readAll(server->file(QStringLiteral("page.htm"))), QByteArray("<p>a</p>\nb\nc\n"));
+        QVERIFY(c->SetBinary(true));
+        QCOMPARE(c->CommandLog().filter(QStringLiteral("TYPE")),
+                 (QStringList{QStringLiteral("TYPE I"), QStringLiteral("TYPE A"), QStringLiteral("TYPE I")}));
+    }
+
+    void passiveModeFallsBackToPasvAndUsesTheControlAddress()
+    {
+        FtpServer old;
+        QVERIFY2(old.start(true), qPrintable(old.error));
+        FtpClient c;
+        c.HostName = QStringLiteral("127.0.0.1");
+        c.Port = old.port;
+        c.Timeout = 3000;
+        c.UserName = old.user;
+        c.SetPassword(old.password);
+        c.Connect();
+        QVERIFY(waitLogin(c));
+        const QString src = local.filePath(QStringLiteral("pasv.gif"));
+        QVERIFY(writeFile(src, "GIF89a-pasv"));
+        for (int i = 0; i < 2; ++i) {
+            c.LocalFile = src;
+            c.RemoteFile = QStringLiteral("pasv%1.gif").arg(i);
+            QVERIFY2(c.Put(), qPrintable(c.ErrorText()));
+            QCOMPARE(readAll(old.file(c.RemoteFile)), QByteArray("GIF89a-pasv"));
+        }
+        // EPSV is asked once; after its refusal only PASV.
+        QCOMPARE(c.CommandLog().filter(QStringLiteral("EPSV")).size(), 1);
+        QCOMPARE(c.CommandLog().filter(QStringLiteral("PASV")).size(), 2);
+    }
+
+    void putWithoutALocalFileSendsNothing()
+    {
+        auto c = login(server->password);
+        QVERIFY(c->IsConnected());
+        c->LocalFile.clear();
+        c->RemoteFile = QStringLiteral("nothing.gif");
+        QVERIFY(!c->Put());
+        QCOMPARE(c->Error(), int(FtpClient::LocalFileError));
+        c->LocalFile = local.filePath(QStringLiteral("does-not-exist.gif"));
+        QVERIFY(!c->Put());
+        QVERIFY(!QFileInfo::exists(server->file(QStringLiteral("nothing.gif"))));
+        QVERIFY(!QFileInfo::exists(server->file(QStringLiteral("does-not-exist.gif"))));
+        QVERIFY(c->IsConnected());
+    }
+
+    void queryTellsWhetherAFileIsThere()
+    {
+        QVERIFY(writeFile(server->file(QStringLiteral("there.gif")), "GIF89a"));
+        auto c = login(server->password);
+        QVERIFY(c->IsConnected());
+        for (bool binary : {true, false}) {
+            QVERIFY(c->SetBinary(binary));
+            c->RemoteFile = QStringLiteral("there.gif");
+            c->SetError(7);
+            QVERIFY(c->Query());
+            QCOMPARE(c->Error(), 0);
+            c->RemoteFile = QStringLiteral("missing.gif");
+            QVERIFY(!c->Query());
+            QVERIFY(c->Error() != 0);
+        }
+        c->RemoteFile.clear();
+        QVERIFY(!c->Query());
+        QVERIFY(c->Error() != 0);
+    }
+
+    void lineBreaksInNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("breaker");
+        for (const char *what : {"user", "password", "remote file", "query", "directory", "change"}) {
+            QTest::addRow("%s CR LF", what) << QString::fromLatin1(what) << QStringLiteral("\r\n");
+            QTest::addRow("%s LF", what) << QString::fromLatin1(what) << QStringLiteral("\n");
+        }
+    }
+    void lineBreaksInNamesAreRefused()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, breaker);
+        const QString victim = server->file(QStringLiteral("victim.txt"));
+        QVERIFY(writeFile(victim, "keep me"));
+        const QString injected = QStringLiteral("x") + breaker + QStringLiteral("DELE victim.txt");
+
+        auto c = std::make_unique<FtpClient>();
+        c->HostName = QStringLiteral("127.0.0.1");
+        c->Port = server->port;
+        c->Timeout = 5000;
+        c->UserName = what == QLatin1String("user") ? injected : server->user;
+        c->SetPassword(what == QLatin1String("password") ? injected : server->password);
+        c->Connect();
+        if (what == QLatin1String("user") || what == QLatin1String("password")) {
+            QVERIFY(!c->IsConnecting());  // refused before connecting
+            QCOMPARE(c->Error(), int(FtpClient::BadName));
+        } else {
+            QVERIFY(waitLogin(*c));
+            const QString src = local.filePath(QStringLiteral("small.txt"));
+            QVERIFY(writeFile(src, "small"));
+            c->LocalFile = src;
+            bool ok = true;
+            if (what == QLatin1String("remote file")) {
+                c->RemoteFile = injected;
+                ok = c->Put();
+            } else if (what == QLatin1String("query")) {
+                c->RemoteFile = injected;
+                ok = c->Query();
+            } else if (what == QLatin1String("directory")) {
+                c->Directory = injected;
+                ok = c->MakeDirectory();
+            } else {
+                ok = c->ChangeDirectory(injected);
+            }
+            QVERIFY(!ok);
+            QCOMPARE(c->Error(), int(FtpClient::BadName));
+            QVERIFY(c->IsConnected());  // the connection is still usable
+            c->RemoteFile = QStringLiteral("victim.txt");
+            QVERIFY(c->Query());
+        }
+        QVERIFY(QFileInfo::exists(victim));
+        for (const QString &line : c->CommandLog())
+            QVERIFY2(!line.contains(QStringLiteral("DELE")), qPrintable(line));
+    }
+
+    void silentServerTimesOut()
+    {
+        SilentServer silent;
+        QVERIFY2(silent.start(), qPrintable(silent.error));
+        FtpClient c;
+        QSignalSpy failed(&c, &FtpClient::Failed);
+        c.HostName = QStringLiteral("127.0.0.1");
+        c.Port = silent.port;
+        c.Timeout = 700;
+        c.UserName = QStringLiteral("velk");
+        c.SetPassword(QStringLiteral("x"));
+        QElapsedTimer t;
+        t.start();
+        c.Connect();
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(c.Error(), int(FtpClient::TimedOut));
+        QVERIFY(!c.IsConnected());
+        QVERIFY(!c.IsConnecting());
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    void nothingListeningFailsToConnect()
+    {
+        // A port that was free a moment ago.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        FtpClient c;
+        QSignalSpy failed(&c, &FtpClient::Failed);
+        c.HostName = QStringLiteral("127.0.0.1");
+        c.Port = port;
+        c.Timeout = 3000;
+        c.UserName = QStringLiteral("velk");
+        c.Connect();
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(c.Error(), int(FtpClient::ConnectFailed));
+    }
+
+    void serverGoingAwayIsNoticed()
+    {
+        FtpServer own;
+        QVERIFY2(own.start(), qPrintable(own.error));
+        FtpClient c;
+        QSignalSpy gone(&c, &FtpClient::Disconnected);
+        c.HostName = QStringLiteral("127.0.0.1");
+        c.Port = own.port;
+        c.Timeout = 3000;
+        c.UserName = own.user;
+        c.SetPassword(own.password);
+        c.Connect();
+        QVERIFY(waitLogin(c));
+        own.stop();
+        QVERIFY(!c.ChangeDirectory(QStringLiteral("x")));
+        QVERIFY(!c.IsConnected());
+        QVERIFY(c.Error() > 0);
+        QVERIFY(gone.count() >= 1 || gone.wait(3000));
+    }
+
+    void disconnectCancelsALoginUnderWay()
+    {
+        SilentServer silent;
+        QVERIFY2(silent.start(), qPrintable(silent.error));
+        FtpClient c;
+        c.HostName = QStringLiteral("127.0.0.1");
+        c.Port = silent.port;
+        c.Timeout = 10000;
+        c.UserName = QStringLiteral("velk");
+        c.Connect();
+        QTest::qWait(100);
+        QVERIFY(c.IsConnecting());
+        c.Disconnect();
+        QVERIFY(!c.IsConnecting());
+        QCOMPARE(c.Error(), int(FtpClient::Aborted));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFtp)
+#include "tst_ftp.moc"
