@@ -1028,6 +1028,7 @@ void frmMain::WireHandlers()
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
     connect(HScroll1, &QScrollBar::sliderMoved, this, [this](int) { HScroll1_Scroll(); });
+    WireStrip();
     for (int i = 0; i < elaControls.size(); ++i)
         connect(elaControls[i], &ClickLabel::clicked, this, [this, i] { elaControls_Click(i); });
 

@@ -259,10 +259,32 @@ public:
     qint16 PlayPosition = 0;    // strip position shown last
 
     // --- Frame strip ---------------------------------------------------------
+    // Drag sources are the strip's own thumbnails and labels and the file
+    // manager's file list; any other source dropped on a target is ignored.
+    // Control arrays pass the member index first; X and Y are in twips.
+    void ledframe_MouseDown(int index, int button, int shift, int x, int y);
+    void lblFrame_MouseDown(int index, int button, int shift, int x, int y);
+    void ledframe_DragDrop(int index, QWidget *source, int x, int y);
+    void lblFrame_DragDrop(int index, QWidget *source, int x, int y);
+    void picFrameHolder_DragDrop(QWidget *source, int x, int y);
+    void imgTrash_DragDrop(QWidget *source, int x, int y);
+    // state: 0 enter, 1 leave, 2 over.
+    void imgLeftScroll_DragOver(QWidget *source, int x, int y, int state);
+    void imgRightScroll_DragOver(QWidget *source, int x, int y, int state);
     void HScroll1_Change();
     void HScroll1_Scroll();
     void Timer2_Timer();
-    void Change_LabelCaptions();
+    // Renumbers the loading orders and labels for the removal of position
+    // DelPos, closes the labels' gap and unloads that position's label.
+    void Change_LabelCaptions(qint16 DelPos);
+    // The number label at a strip position; nullptr when none.
+    QLabel *NumberLabelAt(int position) const;
+    qint16 GuillotineStep = 0;   // 0 at rest, 1..3 while the blade falls
+    // Makes the strip's controls drag sources and drop targets; run once by
+    // the construction.
+    void WireStrip();
+    // Takes frame DeletePosition out of the current sequence's records.
+    void RemoveFrameAt();
 
     // --- Effect, property and advanced fields ------------------------------
     void txtEffect_Change(int index);
