@@ -63,6 +63,8 @@ protected:
         }
         f.close();
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        // The server needs a current directory that exists for its whole life.
+        proc_.setWorkingDirectory(scriptDir_.path());
         proc_.start(python, QStringList{scriptPath_} + args);
         if (!proc_.waitForStarted(10000)) {
             error = proc_.errorString();

@@ -1,0 +1,769 @@
+// The upload list, remote names, the transfer-type rule, and the upload window
+// sending a project to a real FTP server on loopback.
+#include "ftpserver_fixture.h"
+#include "mainwindow_fixture.h"
+#include "platform/ftpclient.h"
+#include "publish/frmupload.h"
+#include "publish/password.h"
+#include "publish/transfertype.h"
+#include "publish/uploadlist.h"
+#include "shell/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using ftptest::FtpServer;
+using ftptest::SilentServer;
+
+Q_DECLARE_METATYPE(NameCase)
+
+namespace {
+
+bool makeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList sourceLines(const QList<UploadSource> &sources)
+{
+    QStringList out;
+    for (const UploadSource &s : sources)
+        out << s.path + QLatin1Char('|') + s.relDir;
+    return out;
+}
+
+Animation sequence(const QStringList &frames, const QString &sound = QString())
+{
+    Animation a;
+    a.SetFrameCount(int(frames.size()));
+    for (int i = 0; i < frames.size(); ++i)
+        a.FrameList[i + 1].ImageFile = frames[i];
+    a.AnimSound = sound;
+    return a;
+}
+
+// Modal dialogs answered by the test: a file dialog gets the path, anything else is cancelled.
+struct FileDialogAnswer {
+    QString path;
+    FileDialogAnswer()
+    {
+        SetModalHandler([this](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd || path.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
+    ~FileDialogAnswer() { SetModalHandler({}); }
+};
+
+} // namespace
+
+class TestUpload : public QObject {
+    Q_OBJECT
+
+    // --- A project saved in <program dir>/proj, and an FTP server -------------------
+    struct Session {
+        MainWindowFixture main;
+        FtpServer server;
+        QString proj;
+        QString doc;
+        QMap<QString, QByteArray> content;  // project-relative path -> bytes
+
+        Session()
+        {
+            proj = main.program.file(QStringLiteral("proj"));
+            doc = proj + QStringLiteral("/anim.vk3");
+        }
+        QString add(const QString &rel, const QByteArray &bytes)
+        {
+            const QString path = QDir(proj).absoluteFilePath(rel);
+            makeFile(path, bytes);
+            content.insert(rel, bytes);
+            return QDir::cleanPath(path);
+        }
+        // Saves the project's name in the caption, as a saved project has it.
+        void saved()
+        {
+            DocumentPath = doc;
+            main.w->setWindowTitle(ProgramTitle + QStringLiteral(" - ") + doc);
+        }
+        void serverSettings(const QString &hostDir)
+        {
+            WriteIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO0"), QStringLiteral("127.0.0.1"));
+            WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Directory"), hostDir);
+            WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Login"), server.user);
+            WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Password"),
+                           EncodePassword(server.password));
+        }
+        std::unique_ptr<frmUpload> window()
+        {
+            auto w = std::make_unique<frmUpload>(main.w.get());
+            w->ftp->Port = server.port;
+            w->ftp->Timeout = 5000;
+            return w;
+        }
+        QStringList messageTexts() const
+        {
+            QStringList out;
+            for (const MessageRecord &m : main.messages.messages)
+                out << m.text;
+            return out;
+        }
+    };
+
+private slots:
+    void init()
+    {
+        // "&Add Files" makes the chosen file's (temporary) folder current.
+        QDir::setCurrent(QDir::tempPath());
+        ResetAnimations();
+        DocumentPath.clear();
+    }
+
+    // --- The list ----------------------------------------------------------------------
+
+    void uploadSources_data()
+    {
+        QTest::addColumn<QString>("doc");
+        QTest::addColumn<QString>("classDir");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("absolute");
+        QTest::addColumn<QStringList>("expected");  // "@" stands for the root
+
+        const QStringList media{
+            QStringLiteral("@/proj/f1.gif|"),          QStringLiteral("@/proj/Images/f2.gif|Images"),
+            QStringLiteral("@/proj/sounds/s0.au|sounds"), QStringLiteral("@/proj/Images/f3.jpg|Images"),
+            QStringLiteral("@/pics/f4.gif|../pics"),   QStringLiteral("@/proj/s2.au|"),
+            QStringLiteral("@/proj/bg.gif|"),          QStringLiteral("images/start.gif|images"),
+            QStringLiteral("@/proj/sounds/hit.au|sounds")};
+        QTest::newRow("saved project")
+            << "@/proj/anim.vk3" << QString() << false << false
+            << media + QStringList{QStringLiteral("@/proj/mova3simple.class|"),
+                                   QStringLiteral("@/proj/mova3complex.class|")};
+
+        QStringList flat;
+        for (const QString &line : media)
+            flat << line.left(line.indexOf(QLatin1Char('|')) + 1);
+        QTest::newRow("never saved: no directories, class files at the root")
+            << QString() << QString() << false << false
+            << flat + QStringList{QStringLiteral("/mova3simple.class|"), QStringLiteral("/mova3complex.class|")};
+
+        QTest::newRow("absolute references: file URLs name no directory")
+            << "@/proj/anim.vk3" << QString() << false << true
+            << QStringList(flat).replaceInStrings(QStringLiteral("images/start.gif|"),
+                                                  QStringLiteral("images/start.gif|images"))
+                   + QStringList{QStringLiteral("@/proj/mova3simple.class|"),
+                                 QStringLiteral("@/proj/mova3complex.class|")};
+
+        QStringList panel = media;
+        for (const QString &name : AnimationClassFiles + ControlPanelClassFiles)
+            panel << QStringLiteral("@/classes/") + name + QStringLiteral("|../classes");
+        QTest::newRow("class-file directory of the options page, control panel on")
+            << "@/proj/anim.vk3" << " @/classes/ " << true << false << panel;
+    }
+    void uploadSources()
+    {
+        QFETCH(QString, doc);
+        QFETCH(QString, classDir);
+        QFETCH(bool, panel);
+        QFETCH(bool, absolute);
+        QFETCH(QStringList, expected);
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        const auto at = [&](const QString &s) { return QString(s).replace(QLatin1Char('@'), root); };
+
+        QVector<Animation> anims{
+            sequence({at("@/proj/f1.gif"), at("@/proj/Images/f2.gif")}, at("@/proj/sounds/s0.au")),
+            sequence({at("@/proj/Images/f3.jpg"), at("@/pics/f4.gif")}),
+            sequence({}, at("@/proj/s2.au")),
+            sequence({at("@/beyond/last.gif")})};  // beyond LastAnimation
+        MainFields f;
+        f.txtprop[3] = at("  @/proj/bg.gif");
+        f.txtprop[5] = QStringLiteral("images/start.gif");  // relative to the project
+        f.txtCollSound = at("@/proj/sounds/hit.au");
+        f.txtEndImage = QStringLiteral("   ");
+        f.txtOptions[2] = at(classDir);
+        f.chkcntPause = panel;
+
+        const QList<UploadSource> got = UploadSources(anims, 2, f, at(doc), absolute);
+        QCOMPARE(sourceLines(got), QStringList(expected).replaceInStrings(QStringLiteral("@"), root));
+    }
+
+    void entries()
+    {
+        QTemporaryDir tmp;
+        const QString gif = tmp.filePath(QStringLiteral("a.gif"));
+        QVERIFY(makeFile(gif, "12345"));
+        const QString colon = tmp.filePath(QStringLiteral("odd:name.gif"));
+        QVERIFY(makeFile(colon, "123"));
+
+        UploadEntry e = MakeUploadEntry(gif, QStringLiteral("images"));
+        QCOMPARE(e.text, gif + QStringLiteral("\timages"));
+        QCOMPARE(e.size, 5);
+        e = MakeUploadEntry(QStringLiteral("   ") + gif, QString());  // a support file keeps its mark
+        QCOMPARE(e.text, QStringLiteral("   ") + gif + QStringLiteral("\t"));
+        QVERIFY(IsSupportEntry(e.text));
+        QCOMPARE(EntryLocalPath(e.text), gif);
+        e = MakeUploadEntry(gif + QStringLiteral(":12"), QString());
+        QCOMPARE(e.text, gif + QStringLiteral("\t"));
+        e = MakeUploadEntry(colon, QString());  // a real name with a colon stays whole
+        QCOMPARE(e.text, colon + QStringLiteral("\t"));
+        QCOMPARE(e.size, 3);
+        e = MakeUploadEntry(tmp.filePath(QStringLiteral("gone.gif")), QStringLiteral("images"));
+        QCOMPARE(e.text, QStringLiteral("\t"));
+        QCOMPARE(e.size, 0);
+        QCOMPARE(EntryLocalPath(e.text), QString());
+        QCOMPARE(EntryRelativeDir(e.text), QString());
+    }
+
+    void remoteNames_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("relDir");
+        QTest::addColumn<NameCase>("nameCase");
+        QTest::addColumn<bool>("addHtml");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("host directory") << "/p/f1.gif" << "" << NameCase::Preserve << false << "f1.gif";
+        QTest::newRow("relative directory") << "/p/Images/F2.gif" << "Images" << NameCase::Preserve << false
+                                            << "Images/F2.gif";
+        QTest::newRow("upper case, directory too") << "/p/Images/f2.gif" << "Images" << NameCase::Upper << false
+                                                   << "IMAGES/F2.GIF";
+        QTest::newRow("lower case, directory too") << "/p/Images/F2.GIF" << "Images" << NameCase::Lower << false
+                                                   << "images/f2.gif";
+        QTest::newRow("html extension on images too") << "/p/f1.gif" << "" << NameCase::Preserve << true
+                                                      << "f1.html";
+        QTest::newRow("dot in a folder name does not cut") << "/p/my.site/f1.gif" << "" << NameCase::Preserve
+                                                           << true << "f1.html";
+        QTest::newRow("cut at the first dot of the name") << "/p/a.b.gif" << "x" << NameCase::Preserve << true
+                                                          << "x/a.html";
+        QTest::newRow("directory ending with a slash") << "/p/a.gif" << "x/" << NameCase::Preserve << false
+                                                       << "x/a.gif";
+    }
+    void remoteNames()
+    {
+        QFETCH(QString, local);
+        QFETCH(QString, relDir);
+        QFETCH(NameCase, nameCase);
+        QFETCH(bool, addHtml);
+        QFETCH(QString, expected);
+        QCOMPARE(RemoteFileName(local, relDir, nameCase, addHtml), expected);
+    }
+
+    void hostDirectoryBoundary_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("name") << "f.gif" << true;
+        QTest::newRow("below") << "images/f.gif" << true;
+        QTest::newRow("dots in a name") << "a..b/f..gif" << true;
+        QTest::newRow("parent") << "../pics/f.gif" << false;
+        QTest::newRow("parent inside") << "images/../../f.gif" << false;
+        QTest::newRow("parent with backslash") << "..\\f.gif" << false;
+        QTest::newRow("absolute") << "/etc/f.gif" << false;
+    }
+    void hostDirectoryBoundary()
+    {
+        QFETCH(QString, remote);
+        QFETCH(bool, inside);
+        QCOMPARE(StaysInHostDirectory(remote), inside);
+    }
+
+    void directoriesToMake()
+    {
+        const QStringList entries{
+            QStringLiteral("/p/a.gif\timages"), QStringLiteral("/p/b.gif\timage"),
+            QStringLiteral("/p/c.gif\timages"), QStringLiteral("/p/d.gif\t"),
+            QStringLiteral("\t"),               QStringLiteral("/p/e.gif\tdeep/er"),
+            QStringLiteral("/p/f.gif\tdeep/er"), QStringLiteral("/x/g.gif\t../pics"),
+            QStringLiteral("/p/h.gif\tImages"), QStringLiteral("no tab")};
+        QCOMPARE(PlanRemoteDirectories(entries),
+                 (QList<DirectoryStep>{{QStringLiteral("images"), false},
+                                       {QStringLiteral("image"), false},
+                                       {QStringLiteral("deep/er"), true},
+                                       {QStringLiteral("Images"), false}}));
+        // Made in the case the files are sent under.
+        QCOMPARE(PlanRemoteDirectories(entries, NameCase::Lower).size(), 3);
+    }
+
+    void checkPaths_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("host directory") << "/p/f1.gif\t" << "f1.gif";
+        QTest::newRow("relative directory") << "/p/images/f2.gif\timages" << "images/f2.gif";
+        QTest::newRow("support file") << "   /p/images/a.gif\timages" << "images/a.gif";
+        QTest::newRow("missing file") << "\t" << "";
+        QTest::newRow("options not applied") << "/p/F.GIF\tImg/" << "Img/F.GIF";
+    }
+    void checkPaths()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, path);
+        QCOMPARE(CheckPathFor(entry), path);
+    }
+
+    void transferType_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<QString>("newMark");
+        QTest::newRow("new client, image: stays binary") << "" << "gif" << false << true << "";
+        QTest::newRow("new client, page: to ASCII") << "" << "htm" << true << false << "A";
+        QTest::newRow("upper-case extension is text") << "" << "HTM" << true << false << "A";
+        for (const char *ext : {"html", "txt", "shtml"})
+            QTest::addRow("%s is text", ext) << "I" << ext << true << false << "A";
+        QTest::newRow("already ASCII: no change") << "A" << "html" << false << false << "A";
+        QTest::newRow("back to binary") << "A" << "jpg" << true << true << "I";
+        QTest::newRow("binary stays") << "I" << "au" << false << true << "I";
+        QTest::newRow("word file is binary") << "A" << "doc" << true << true << "I";
+        QTest::newRow("no extension is binary") << "A" << "" << true << true << "I";
+        QTest::newRow("double extension is binary") << "A" << "tar.htm" << true << true << "I";
+    }
+    void transferType()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, extension);
+        QFETCH(bool, change);
+        QFETCH(bool, binary);
+        QFETCH(QString, newMark);
+        const TransferChange c = TransferTypeChange(mark, extension);
+        QCOMPARE(c.change, change);
+        if (change)
+            QCOMPARE(c.binary, binary);
+        QCOMPARE(c.mark, newMark);
+    }
+
+    void pageLinks()
+    {
+        QTemporaryDir tmp;
+        const QString page = tmp.filePath(QStringLiteral("site/index.htm"));
+        QVERIFY(makeFile(page, QStringLiteral(
+            "<IMG SRC=\"images/a.gif\" LOWSRC=lo.gif><A HREF=\"next.htm\">n</A>\n"
+            "<body background=bg.jpg>\n"
+            "<A HREF=\"mailto:x@y.z\">m</A><A HREF=\"file://%1/x.gif\">x</A>\n"
+            "<IMG SRC=nogt.gif\n").arg(tmp.path()).toUtf8()));
+        const QString site = tmp.filePath(QStringLiteral("site"));
+        QCOMPARE(sourceLines(ScanPageLinks(page, QStringLiteral("SRC="))),
+                 (QStringList{QStringLiteral("   ") + site + QStringLiteral("/images/a.gif|images"),
+                              QStringLiteral("   ") + site + QStringLiteral("/lo.gif|")}));
+        QCOMPARE(sourceLines(ScanPageLinks(page, QStringLiteral("<A HREF="))),
+                 QStringList{QStringLiteral("   ") + tmp.path() + QStringLiteral("/x.gif|")});
+        QCOMPARE(sourceLines(ScanPageLinks(page, QStringLiteral("BACKGROUND="))),
+                 QStringList{QStringLiteral("   ") + site + QStringLiteral("/bg.jpg|")});
+        bool opened = true;
+        QString error;
+        QVERIFY(ScanPageLinks(tmp.filePath(QStringLiteral("none.htm")), QStringLiteral("SRC="), &opened, &error)
+                    .isEmpty());
+        QVERIFY(!opened);
+        QVERIFY(!error.isEmpty());
+    }
+
+    // --- The window ----------------------------------------------------------------------
+
+    void opensWithTheSettingsAndTheList()
+    {
+        MainWindowFixture m;
+        WriteIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO0"), QStringLiteral("ftp.one"));
+        WriteIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO1"), QStringLiteral("ftp.two"));
+        WriteIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO3"), QStringLiteral("ftp.four"));
+        WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Directory"), QStringLiteral("www"));
+        WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Login"), QStringLiteral("me"));
+        WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Password"),
+                       EncodePassword(QStringLiteral("se,cret")));
+        const QString f1 = m.picture(QStringLiteral("f1.gif"), 4, 4, Qt::red);
+        Animations[0] = sequence({f1, m.program.file(QStringLiteral("gone.gif"))});
+
+        frmUpload w(m.w.get());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Auto Upload"));
+        QCOMPARE(w.cmbHost->count(), 3);
+        QCOMPARE(w.cmbHost->itemText(2), QStringLiteral("ftp.four"));
+        QCOMPARE(w.cmbHost->currentText(), QStringLiteral("ftp.one"));
+        QCOMPARE(w.txtRemoteDirectory->text(), QStringLiteral("www"));
+        QCOMPARE(w.txtLoginAs->text(), QStringLiteral("me"));
+        QCOMPARE(w.txtPassword->text(), QStringLiteral("se,cret"));
+        QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(!w.chkAddHTML->isChecked());
+        QVERIFY(w.chkTranslateSlashes->isChecked());
+        QVERIFY(w.rbCase[0]->isChecked());
+        QVERIFY(w.chkMakeDirs->isChecked());
+        QVERIFY(!w.chkSendSupport->isChecked());
+        QVERIFY(w.Frame1->isHidden());
+        QVERIFY(w.pbProgress->isHidden());
+        QVERIFY(!w.btnEditServers->isEnabled());
+        QCOMPARE(w.Host->buddy(), w.cmbHost);
+        QCOMPARE(w.Label5->buddy(), w.txtPassword);
+
+        // Never saved: no directories; the class files are looked for at the root.
+        QCOMPARE(w.Entries(), (QStringList{f1 + QStringLiteral("\t"), QStringLiteral("\t"), QStringLiteral("\t"),
+                                           QStringLiteral("\t")}));
+        QCOMPARE(w.GetTotalBytes(), qint32(QFileInfo(f1).size()));
+        // Double-clicking the missing frame's entry shows its size.
+        w.lstFilesToSend->setCurrentRow(1);
+        w.lstFilesToSend_DblClick();
+        QCOMPARE(m.messages.messages.last().text, QStringLiteral(" 0 bytes"));
+        QCOMPARE(m.messages.messages.last().style, 0);
+    }
+
+    void sendNeedsEveryField_data()
+    {
+        QTest::addColumn<QString>("emptied");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("host") << "host" << "Please enter a host name for the page to be sent to" << "No Host Name";
+        QTest::newRow("login") << "login" << "Please enter a login name on the host site" << "No Login Name";
+        QTest::newRow("password") << "password" << "Please enter a password for 'me'" << "No Login Name";
+        QTest::newRow("list") << "list" << "No files to send" << "No Files";
+    }
+    void sendNeedsEveryField()
+    {
+        QFETCH(QString, emptied);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        MainWindowFixture m;
+        frmUpload w(m.w.get());
+        w.cmbHost->setEditText(emptied == QLatin1String("host") ? QString() : QStringLiteral("127.0.0.1"));
+        w.txtLoginAs->setText(emptied == QLatin1String("login") ? QString() : QStringLiteral("me"));
+        w.txtPassword->setText(emptied == QLatin1String("password") ? QString() : QStringLiteral("pw"));
+        if (emptied == QLatin1String("list"))
+            w.lstFilesToSend->clear();
+        w.btnSend[0]->click();
+        QCOMPARE(m.messages.messages.size(), 1);
+        QCOMPARE(m.messages.messages[0].text, text);
+        QCOMPARE(m.messages.messages[0].title, title);
+        QCOMPARE(m.messages.messages[0].icon(), int(Msg::Exclamation));
+        QVERIFY(!w.ftp->IsConnected());
+        QVERIFY(!w.ftp->IsConnecting());
+    }
+
+    void recentHosts()
+    {
+        MainWindowFixture m;
+        for (int i = 0; i < 10; ++i)
+            WriteIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO%1").arg(i),
+                           QStringLiteral("host%1.net").arg(i));
+        frmUpload w(m.w.get());
+        QCOMPARE(w.cmbHost->count(), 10);
+
+        // A host differing only by capitals moves the stored one, unchanged, to the top.
+        w.cmbHost->setEditText(QStringLiteral("HOST3.NET"));
+        QTest::keyClick(w.cmbHost, Qt::Key_Return);
+        QCOMPARE(w.cmbHost->itemText(0), QStringLiteral("host3.net"));
+        QCOMPARE(w.cmbHost->currentText(), QStringLiteral("host3.net"));
+        QCOMPARE(w.cmbHost->count(), 10);
+        QCOMPARE(GetIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO0")), QStringLiteral("host3.net"));
+        QCOMPARE(GetIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO3")), QStringLiteral("host2.net"));
+
+        // An eleventh host drops the oldest.
+        w.cmbHost->setEditText(QStringLiteral("new.host"));
+        QTest::keyClick(w.cmbHost, Qt::Key_Return);
+        QCOMPARE(w.cmbHost->count(), 10);
+        QCOMPARE(w.cmbHost->itemText(0), QStringLiteral("new.host"));
+        QCOMPARE(GetIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO9")), QStringLiteral("host8.net"));
+
+        // Enter in an empty box changes nothing.
+        w.cmbHost->setEditText(QString());
+        QTest::keyClick(w.cmbHost, Qt::Key_Return);
+        QCOMPARE(w.cmbHost->count(), 10);
+
+        // Ctrl+D removes the shown host from the list only.
+        w.cmbHost->setEditText(QStringLiteral("HOST5.net"));
+        QTest::keyClick(w.cmbHost, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(w.cmbHost->count(), 9);
+        QCOMPARE(FindListItemExact(w.cmbHost, QStringLiteral("host5.net")), -1);
+        QCOMPARE(w.cmbHost->currentText(), QStringLiteral("HOST5.net"));
+        QStringList stored = LoadRecentList(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO"));
+        QVERIFY(stored.contains(QStringLiteral("host5.net")));
+    }
+
+    void listEditing()
+    {
+        MainWindowFixture m;
+        QStringList frames;
+        for (int i = 1; i <= 4; ++i)
+            frames << m.picture(QStringLiteral("f%1.gif").arg(i), 2, 2, Qt::blue);
+        Animations[0] = sequence(frames);
+        frmUpload w(m.w.get());
+        QCOMPARE(w.lstFilesToSend->count(), 6);  // four frames, two class files
+
+        // Clicking shows the relative directory in the (disabled) box; the entry stays.
+        w.lstFilesToSend->setCurrentRow(0);
+        QCOMPARE(w.txtRelativeDir->text(), QString());
+        QCOMPARE(w.lstFilesToSend->item(0)->text(), frames[0] + QStringLiteral("\t"));
+
+        // Remove deletes only the selected entries, all in one go; so does Delete.
+        w.lstFilesToSend->item(0)->setSelected(true);
+        w.lstFilesToSend->item(2)->setSelected(true);
+        w.btnRemove->click();
+        QCOMPARE(w.Entries().mid(0, 2), (QStringList{frames[1] + QStringLiteral("\t"), frames[3] + QStringLiteral("\t")}));
+        w.lstFilesToSend->clearSelection();
+        w.lstFilesToSend->setCurrentRow(0);
+        w.lstFilesToSend->item(0)->setSelected(true);
+        QTest::keyClick(w.lstFilesToSend, Qt::Key_Delete);
+        QCOMPARE(w.lstFilesToSend->count(), 3);
+        QCOMPARE(w.lstFilesToSend->item(0)->text(), frames[3] + QStringLiteral("\t"));
+
+        // "&Add Files" adds a chosen page for the host directory; cancelling adds nothing.
+        const QString page = m.program.file(QStringLiteral("page.htm"));
+        QVERIFY(makeFile(page, "<html></html>\n"));
+        {
+            FileDialogAnswer answer;
+            answer.path = page;
+            w.btnAdd->click();
+            QCOMPARE(w.lstFilesToSend->count(), 4);
+            QCOMPARE(w.lstFilesToSend->item(3)->text(), page + QStringLiteral("\t"));
+            QCOMPARE(w.lstFilesToSend->item(3)->data(Qt::UserRole).toInt(), 14);
+            answer.path.clear();
+            w.btnAdd->click();
+            QCOMPARE(w.lstFilesToSend->count(), 4);
+        }
+
+        // With support files on, a page added brings the files it names.
+        QVERIFY(makeFile(m.program.file(QStringLiteral("images/pic.gif")), "GIF89a"));
+        QVERIFY(makeFile(page, "<IMG SRC=\"images/pic.gif\">\n"));
+        w.chkSendSupport->setChecked(true);
+        {
+            FileDialogAnswer answer;
+            answer.path = page;
+            w.btnAdd->click();
+        }
+        QCOMPARE(w.Entries().mid(4),
+                 (QStringList{page + QStringLiteral("\t"),
+                              QStringLiteral("   ") + m.program.file(QStringLiteral("images/pic.gif"))
+                                  + QStringLiteral("\timages")}));
+    }
+
+    void wholeUploadToARealServer()
+    {
+        Session s;
+        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        QVERIFY(QDir(s.server.root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        QByteArray binary;
+        for (int i = 0; i < 70000; ++i)
+            binary += char((i * 31) & 0xFF);
+        const QString f1 = s.add(QStringLiteral("f1.gif"), "GIF89a\r\n\x00\x01" + binary);
+        const QString f2 = s.add(QStringLiteral("images/f2.gif"), "GIF89a-two\n\r\n");
+        const QString f3 = s.add(QStringLiteral("images/f3.jpg"), "\xFF\xD8\xFF-three");
+        const QString snd = s.add(QStringLiteral("sounds/s.au"), ".snd\n\n");
+        const QString f5 = s.add(QStringLiteral("deep/er/f5.gif"), "GIF89a-deep");
+        const QString bg = s.add(QStringLiteral("bg.gif"), "GIF89a-bg");
+        s.add(QStringLiteral("mova3simple.class"), "\xCA\xFE\xBA\xBE simple");
+        s.add(QStringLiteral("mova3complex.class"), "\xCA\xFE\xBA\xBE complex");
+        const QString outside = s.main.program.file(QStringLiteral("pics/out.gif"));
+        QVERIFY(makeFile(outside, "GIF89a-outside"));
+        const QString page = s.add(QStringLiteral("index.htm"), "<html>\n<body>\n");
+        Animations[0] = sequence({f1, f2, s.proj + QStringLiteral("/gone.gif")});
+        Animations.append(sequence({f3, outside, f5}, snd));
+        LastAnimation = 1;
+        s.main.w->txtprop[3]->setText(bg);
+        s.saved();
+
+        auto w = s.window();
+        {
+            FileDialogAnswer answer;
+            answer.path = page;
+            w->btnAdd->click();
+        }
+        QCOMPARE(w->lstFilesToSend->item(1)->text(), f2 + QStringLiteral("\timages"));
+        w->btnSend[0]->click();
+
+        const QString root = s.server.file(QStringLiteral("site"));
+        for (const QString &rel : {QStringLiteral("f1.gif"), QStringLiteral("images/f2.gif"),
+                                   QStringLiteral("images/f3.jpg"), QStringLiteral("sounds/s.au"),
+                                   QStringLiteral("bg.gif"), QStringLiteral("mova3simple.class"),
+                                   QStringLiteral("mova3complex.class")})
+            QCOMPARE(readAll(root + QLatin1Char('/') + rel), s.content.value(rel));
+        // The page went as text: the server keeps its own line ends.
+        QCOMPARE(readAll(root + QStringLiteral("/index.htm")), QByteArray("<html>\n<body>\n"));
+        // Nothing is written above the host directory, nor into a directory not made.
+        QVERIFY(!QFileInfo::exists(s.server.file(QStringLiteral("pics/out.gif"))));
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/deep")));
+        QCOMPARE(w->RemoteRoot, QStringLiteral("/site"));
+        QCOMPARE(w->lblRemoteDir->text(), QStringLiteral("/site"));
+        QVERIFY(w->pbProgress->isHidden());
+        QCOMPARE(w->pbProgress->value(), 0);
+
+        const QStringList texts = s.messageTexts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts[0], QStringLiteral("Velk cannot support the creation of subdirectories below the current "
+                                          "directory.\r\n\r\nPlease create those directories manually."));
+        QCOMPARE(texts[1], QStringLiteral("Finished uploading files.\r\n\r\nThese files were not sent:\r\n")
+                               + QStringLiteral("entry 3 (the file was missing when the list was made)\r\n")
+                               + outside + QStringLiteral(" (outside the host directory)\r\n") + f5);
+        const QStringList log = w->ftp->CommandLog();
+        QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^MKD "))),
+                 (QStringList{QStringLiteral("MKD images"), QStringLiteral("MKD sounds")}));
+        QVERIFY(log.contains(QStringLiteral("TYPE A")));
+        QVERIFY(!log.join(QLatin1Char('\n')).contains(s.server.password));
+
+        // A second send keeps the connection: no login, no host directory, no directories.
+        QVERIFY(makeFile(f2, "GIF89a-two-changed"));
+        s.main.messages.messages.clear();
+        w->btnSend[0]->click();
+        QCOMPARE(readAll(root + QStringLiteral("/images/f2.gif")), QByteArray("GIF89a-two-changed"));
+        const QStringList again = w->ftp->CommandLog();
+        QCOMPARE(again.filter(QStringLiteral("USER")).size(), 1);
+        QCOMPARE(again.filter(QStringLiteral("CWD site")).size(), 1);
+        QCOMPARE(again.filter(QRegularExpression(QStringLiteral("^MKD "))).size(), 2);
+        QCOMPARE(s.messageTexts().size(), 1);
+
+        // The check finds what was sent and names what was not.
+        s.main.messages.messages.clear();
+        w->command1->click();
+        QCOMPARE(s.messageTexts(), (QStringList{QStringLiteral("The file  was not found."),
+                                                QStringLiteral("The file ../pics/out.gif was not found."),
+                                                QStringLiteral("The file deep/er/f5.gif was not found.")}));
+
+        // Close disconnects.
+        w->btnClose->click();
+        QVERIFY(!w->ftp->IsConnected());
+        QCOMPARE(w->ftp->CommandLog().last(), QStringLiteral("QUIT"));
+        QCOMPARE(w->lblftpstatus->text(), QStringLiteral("Disconnected"));
+    }
+
+    void optionsChangeRemoteNames()
+    {
+        Session s;
+        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        s.serverSettings(QString());
+        const QString f2 = s.add(QStringLiteral("Images/F2.GIF"), "GIF89a-upper");
+        const QString f1 = s.add(QStringLiteral("f1.gif"), "GIF89a-one");
+        Animations[0] = sequence({f2, f1});
+        s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));  // no class files
+        s.saved();
+        auto w = s.window();
+        w->chkTranslateSlashes->setChecked(false);
+        w->rbCase[2]->setChecked(true);
+        w->chkAddHTML->setChecked(true);
+        w->btnSend[0]->click();
+        QCOMPARE(readAll(s.server.file(QStringLiteral("images/f2.html"))), QByteArray("GIF89a-upper"));
+        QCOMPARE(readAll(s.server.file(QStringLiteral("f1.html"))), QByteArray("GIF89a-one"));
+        // Without the slash option the session changes into the directory and puts the bare name.
+        const QStringList log = w->ftp->CommandLog();
+        QVERIFY(log.contains(QStringLiteral("MKD images")));
+        QVERIFY(log.contains(QStringLiteral("CWD images")));
+        QVERIFY(log.contains(QStringLiteral("STOR f2.html")));
+        QCOMPARE(w->RemoteRoot, QStringLiteral("/"));
+    }
+
+    void existingRemoteDirectoriesServe()
+    {
+        Session s;
+        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        QVERIFY(QDir(s.server.root()).mkpath(QStringLiteral("site/images")));
+        s.serverSettings(QStringLiteral("site"));
+        Animations[0] = sequence({s.add(QStringLiteral("images/f.gif"), "GIF89a-f")});
+        s.saved();
+        auto w = s.window();
+        w->btnSend[0]->click();
+        QCOMPARE(readAll(s.server.file(QStringLiteral("site/images/f.gif"))), QByteArray("GIF89a-f"));
+        QVERIFY(s.messageTexts().last().startsWith(QStringLiteral("Finished uploading files.")));
+        QVERIFY(!s.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("Unable to create")));
+    }
+
+    void refusedLoginAndHostDirectory()
+    {
+        Session s;
+        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        s.serverSettings(QStringLiteral("nosuch"));
+        Animations[0] = sequence({s.add(QStringLiteral("images/f.gif"), "GIF89a-f")});
+        for (const QString &name : AnimationClassFiles)
+            s.add(name, "class");
+        s.saved();
+        auto w = s.window();
+
+        w->txtPassword->setText(QStringLiteral("wrong"));
+        w->btnSend[0]->click();
+        QCOMPARE(s.main.messages.messages.size(), 1);
+        QCOMPARE(s.main.messages.messages[0].text,
+                 QStringLiteral("Couldn't log in.  Please check that the Login and Password are correct."));
+        QCOMPARE(s.main.messages.messages[0].icon(), int(Msg::Information));
+        QCOMPARE(w->ftp->Error(), 0);
+        QVERIFY(w->chkMakeDirs->isChecked());
+
+        // Right password, refused host directory: nothing is sent, the connection stays.
+        s.main.messages.messages.clear();
+        w->txtPassword->setText(s.server.password);
+        w->btnSend[0]->click();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Could not change to nosuch")});
+        QVERIFY(w->ftp->IsConnected());
+        QCOMPARE(w->RemoteRoot, QStringLiteral("/"));
+        QVERIFY(!QFileInfo::exists(s.server.file(QStringLiteral("images"))));
+
+        // The next send goes into the login directory.
+        s.main.messages.messages.clear();
+        w->btnSend[0]->click();
+        QCOMPARE(readAll(s.server.file(QStringLiteral("images/f.gif"))), QByteArray("GIF89a-f"));
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
+    }
+
+    void checkConnectsByItself()
+    {
+        Session s;
+        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        s.serverSettings(QStringLiteral("site"));
+        const QString f = s.add(QStringLiteral("f.gif"), "GIF89a");
+        QVERIFY(makeFile(s.server.file(QStringLiteral("f.gif")), "GIF89a"));
+        Animations[0] = sequence({f});
+        s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
+        s.saved();
+        auto w = s.window();
+        // Checked relative to the login directory; the class files are missing entries.
+        w->lstFilesToSend->clear();
+        w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
+        w->command1->click();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("All the required files were found.")});
+        QVERIFY(w->ftp->IsConnected());
+        QCOMPARE(w->RemoteRoot, QString());
+        QCOMPARE(w->lblftpstatus->text(), QStringLiteral("Connected"));
+    }
+
+    void connectWaitIsBounded()
+    {
+        MainWindowFixture m;
+        SilentServer silent;
+        QVERIFY2(silent.start(), qPrintable(silent.error));
+        const QString f = m.picture(QStringLiteral("f.gif"), 2, 2, Qt::green);
+        Animations[0] = sequence({f});
+        frmUpload w(m.w.get());
+        w.ftp->Port = silent.port;
+        w.ftp->Timeout = 500;
+        w.cmbHost->setEditText(QStringLiteral("127.0.0.1"));
+        w.txtLoginAs->setText(QStringLiteral("me"));
+        w.txtPassword->setText(QStringLiteral("pw"));
+        QElapsedTimer t;
+        t.start();
+        w.btnSend[0]->click();
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(m.messages.messages.size(), 1);
+        QCOMPARE(m.messages.messages[0].text,
+                 QStringLiteral("Couldn't log in.  Please check that the Login and Password are correct."));
+        QVERIFY(!w.ftp->IsConnected());
+        QVERIFY(w.ConnectWaitLimit() < 10000);
+    }
+};
+
+QTEST_MAIN(TestUpload)
+#include "tst_upload.moc"
