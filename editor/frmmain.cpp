@@ -1047,6 +1047,7 @@ void frmMain::WireHandlers()
     connect(cmbWrap, &QComboBox::currentIndexChanged, this, [this] { cmbWrap_Click(); });
     cmbWrap->installEventFilter(this);
     connect(cmbCollision, &QComboBox::currentIndexChanged, this, [this] { cmbCollision_Click(); });
+    WireUrlHistory();
     connect(cmbURL, &QComboBox::editTextChanged, this, [this] { cmbURL_Change(); });
     connect(cmbFrameURL, &QComboBox::activated, this, [this] { cmbFrameURL_Click(); });
     for (QComboBox *c : {cmbURL, cmbEndURL, cmbFrameURL})

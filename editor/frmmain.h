@@ -313,6 +313,9 @@ public:
     void cmbEndURL_LostFocus();
     void cmbFrameURL_LostFocus();
     void cmbFrameURL_Click();
+    // Enter and leaving commit the three URL boxes, and picking "Go To URL"
+    // again brings the URL dialog up again; run once by the construction.
+    void WireUrlHistory();
 
     // --- Options page ------------------------------------------------------
     void LoadOptions();
@@ -325,6 +328,13 @@ public:
     void cmdStop_Click();
     void scrpreviewh_Change();
     void scrpreviewv_Change();
+    // The applet container behind olePreview, created on first use; its
+    // place and visibility are mirrored onto olePreview.
+    class AppletContainer *PreviewContainer();
+    // Puts another container in place (a test's fake); the window does not
+    // own it. A container without a place of its own gets the designed one.
+    void SetPreviewContainer(class AppletContainer *container);
+    class AppletContainer *previewContainer_ = nullptr;
 
     // --- Page check --------------------------------------------------------
     void cmdCheckIt_Click();

@@ -2,6 +2,8 @@
 // history and the options page.
 #include "editor/frmmain.h"
 
+#include "editor/fieldrules.h"
+#include "editor/frmurl.h"
 #include "applet/appletgen.h"
 #include "applet/references.h"
 #include "platform/messages.h"
@@ -20,7 +22,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -32,26 +34,42 @@ bool FieldNumber(const QString &text, qint16 &out)
     return ToInt16(LeadingNumber(text), out);
 }
 
-// The platform's numeric test: the whole text, apart from surrounding
-// blanks, reads as a number.
-bool IsNumeric(const QString &text)
+// Takes back the character just typed in a start-position field, once the
+// change handler has ended.
+void QueueBackspace(QLineEdit *field)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
-    return re.match(text.trimmed()).hasMatch();
+    QTimer::singleShot(0, field, [field] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(field, &release);
+    });
 }
 
-// Takes back the character just typed in whatever control has the focus.
-void QueueBackspace()
+const QString kUrlSection = QStringLiteral("URLCOMBO");
+const QString kUrlPrefix = QStringLiteral("COMBO");
+
+QStringList ListOf(const QComboBox *box)
 {
-    QTimer::singleShot(0, qApp, [] {
-        if (QWidget *w = QApplication::focusWidget()) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-            QApplication::sendEvent(w, &release);
-        }
-    });
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// Commits text into the box's list (letter case ignored: a matching entry
+// moves to the top as it is stored), writes the list over the URL history
+// and selects entry 0. Refilling the list is no edit of the box.
+void CommitUrl(QComboBox *box, const QString &text)
+{
+    const QStringList items = CommitRecentEntry(ListOf(box), text, Qt::CaseInsensitive);
+    {
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(0);
+    }
+    WriteRecentList(kUrlSection, kUrlPrefix, items);
 }
 
 const QString kNoFrames = QStringLiteral("<No Frames Currently Specified>");
@@ -91,25 +109,28 @@ void frmMain::cmbWrap_Click()
 
 void frmMain::txtprop_Change(int index)
 {
-    const QString left = txtprop[6]->text();
-    if (!left.trimmed().isEmpty() && !IsNumeric(left)) {
-        MsgBox(QStringLiteral("The Left Start Position should be a number."));
-        QueueBackspace();
-        return;
-    }
-    const QString top = txtprop[7]->text();
-    if (!top.trimmed().isEmpty() && !IsNumeric(top)) {
-        MsgBox(QStringLiteral("The Top Start Position should be a number."));
-        QueueBackspace();
-        return;
+    // A start position must read as a number (or be blank). Only the field
+    // that changed is checked and only its own character is taken back, so a
+    // bad value that a project file put into one field neither blocks the
+    // edits of the others nor eats their text.
+    if (index == 6 || index == 7) {
+        QLineEdit *field = txtprop[index];
+        const QString text = field->text();
+        if (!text.trimmed().isEmpty() && !ReadsAsNumber(text)) {
+            MsgBox(index == 6 ? QStringLiteral("The Left Start Position should be a number.")
+                              : QStringLiteral("The Top Start Position should be a number."));
+            if (field->hasFocus())
+                QueueBackspace(field);
+            return;
+        }
     }
     ProjectDirty = true;
     switch (index) {
     case 3:
         AppletFiles.BackgroundURL = PreviewFileUrl(txtprop[3]->text(), CurrentDocumentPath());
         break;
-    case 6: FieldNumber(left, CurrentSequence().StartLeft); break;
-    case 7: FieldNumber(top, CurrentSequence().StartTop); break;
+    case 6: FieldNumber(txtprop[6]->text(), CurrentSequence().StartLeft); break;
+    case 7: FieldNumber(txtprop[7]->text(), CurrentSequence().StartTop); break;
     default: break;
     }
 }
@@ -177,11 +198,9 @@ void frmMain::Image7_Click()
     if (!cmdColour.ShowColor())
         return;
     const quint32 c = cmdColour.Color;
-    const int rgb[3] = {int(c % 256), int((c / 256) % 256), int((c / 65536) % 256)};
-    auto part = [](int v) { return v == 0 ? QStringLiteral("00") : QString::number(v); };
-    txtprop[2]->setText(part(rgb[0]) + QLatin1Char(',') + part(rgb[1]) + QLatin1Char(',') + part(rgb[2]));
+    txtprop[2]->setText(ColourText(c));
     QPalette p = Picture2->palette();
-    p.setColor(QPalette::Window, QColor(rgb[0], rgb[1], rgb[2]));
+    p.setColor(QPalette::Window, QColor(int(c % 256), int((c / 256) % 256), int((c / 65536) % 256)));
     Picture2->setPalette(p);
 }
 
@@ -213,11 +232,14 @@ void frmMain::imgBrowse_Click(int index)
     const bool confirmed = cmDlg.ShowOpen();
     QCoreApplication::processEvents();
 
-    QString path;
-    if (index == 4)
-        path = QDir::currentPath();
-    else if (confirmed || index == 6)
-        path = cmDlg.FileName;
+    // A cancelled dialog changes nothing, the two folder pickers included
+    // (they would otherwise store whatever folder happens to be current, or
+    // empty the class-file directory).
+    if (!confirmed)
+        return;
+    // Confirming makes the chosen file's folder current: that folder is the
+    // default directory picked.
+    const QString path = index == 4 ? QDir::currentPath() : cmDlg.FileName;
     if (path.isEmpty())
         return;
 
@@ -248,7 +270,7 @@ void frmMain::imgBrowse_Click(int index)
         txtOptions[1]->setText(path);
         WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Browser"), path);
         break;
-    case 6: txtOptions[2]->setText(confirmed ? GetDirectory(path) : QString()); break;
+    case 6: txtOptions[2]->setText(GetDirectory(path)); break;
     case 7: txtCollSound->setText(path); break;
     case 8: txtEndImage->setText(path); break;
     case 9: txtAnimSound->setText(path); break;
@@ -260,19 +282,27 @@ void frmMain::imgBrowse_Click(int index)
 
 void frmMain::cmbCollision_Click()
 {
-    // The URL dialog that picks the collision link is opened here once it exists.
+    if (cmbCollision->currentIndex() == 2 && FramesShown > 0)
+        frmURL::instance()->ShowDialog();
 }
 
 void frmMain::cmbURL_KeyPress(int &keyAscii)
 {
-    if (keyAscii == 13 && !cmbURL->currentText().isEmpty())
-        CommitRecentCombo(cmbURL, QStringLiteral("URLCOMBO"), QStringLiteral("COMBO"));
+    if (keyAscii != 13)
+        return;
+    const QString before = cmbURL->currentText();
+    if (before.isEmpty())
+        return;
+    CommitUrl(cmbURL, before);
+    // The entry shown may differ in letter case: that changes the link.
+    if (cmbURL->currentText() != before)
+        cmbURL_Change();
 }
 
 void frmMain::cmbEndURL_KeyPress(int &keyAscii)
 {
     if (keyAscii == 13 && !cmbEndURL->currentText().isEmpty())
-        CommitRecentCombo(cmbEndURL, QStringLiteral("URLCOMBO"), QStringLiteral("COMBO"));
+        CommitUrl(cmbEndURL, cmbEndURL->currentText());
 }
 
 void frmMain::cmbFrameURL_KeyPress(int &keyAscii)
@@ -287,22 +317,75 @@ void frmMain::cmbFrameURL_KeyPress(int &keyAscii)
     Animation &seq = CurrentSequence();
     if (CurrentFrame >= 1 && CurrentFrame <= seq.FrameCount())
         seq.FrameList[CurrentFrame].LinkURL = text;
-
-    QStringList items;
-    for (int i = 0; i < cmbFrameURL->count(); ++i)
-        items << cmbFrameURL->itemText(i);
-    items = CommitRecentEntry(items, text);
-    WriteRecentList(QStringLiteral("URLCOMBO"), QStringLiteral("COMBO"), items);
-    const QSignalBlocker block(cmbFrameURL);
-    cmbFrameURL->clear();
-    cmbFrameURL->addItems(items);
-    cmbFrameURL->setCurrentIndex(0);
+    // An empty text is committed too and becomes an empty entry.
+    CommitUrl(cmbFrameURL, text);
 }
 
 void frmMain::cmbURL_LostFocus() { int k = 13; cmbURL_KeyPress(k); }
 void frmMain::cmbEndURL_LostFocus() { int k = 13; cmbEndURL_KeyPress(k); }
 void frmMain::cmbFrameURL_LostFocus() { int k = 13; cmbFrameURL_KeyPress(k); }
 void frmMain::cmbFrameURL_Click() { int k = 13; cmbFrameURL_KeyPress(k); }
+
+namespace {
+
+// Enter and leaving the box, for the three URL boxes. Keys and focus reach
+// an editable combo box itself (its line edit only through the box), so
+// this watches the boxes. Enter passes on after the commit; leaving is a
+// move to another control of the window, not the window losing the focus
+// or the box's own list opening.
+class UrlBoxEvents : public QObject {
+public:
+    explicit UrlBoxEvents(frmMain *w) : QObject(w), w_(w) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                return false;
+            int ascii = 13;
+            if (watched == w_->cmbURL)
+                w_->cmbURL_KeyPress(ascii);
+            else if (watched == w_->cmbEndURL)
+                w_->cmbEndURL_KeyPress(ascii);
+            else if (watched == w_->cmbFrameURL)
+                w_->cmbFrameURL_KeyPress(ascii);
+            return false;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return false;
+            if (watched == w_->cmbURL)
+                w_->cmbURL_LostFocus();
+            else if (watched == w_->cmbEndURL)
+                w_->cmbEndURL_LostFocus();
+            else if (watched == w_->cmbFrameURL)
+                w_->cmbFrameURL_LostFocus();
+        }
+        return false;
+    }
+
+private:
+    frmMain *w_;
+};
+
+} // namespace
+
+void frmMain::WireUrlHistory()
+{
+    auto *events = new UrlBoxEvents(this);
+    for (QComboBox *box : {cmbURL, cmbEndURL, cmbFrameURL})
+        box->installEventFilter(events);
+    // The collision list reports every pick, also of the entry already
+    // chosen, so "Go To URL" picked again brings the dialog up again.
+    connect(cmbCollision, &QComboBox::activated, this, [this] { cmbCollision_Click(); });
+    // Enter in the frame-link box is its commit alone: the box must not
+    // also report the entry it then shows as a pick, whose commit would
+    // store that entry's letter case over the link as typed.
+    cmbFrameURL->setDuplicatesEnabled(true);
+}
 
 // --- Options page --------------------------------------------------------------
 
