@@ -234,6 +234,12 @@ void frmUpload::BuildLayout()
     lblWhich->setObjectName(QStringLiteral("lblWhich"));
     lblWhich->setAccessibleName(QStringLiteral("File number"));
     lblWhich->hide();
+    // The list keeps its height when the bar shows during a send.
+    for (QWidget *w : {static_cast<QWidget *>(pbProgress), static_cast<QWidget *>(lblWhich)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
     auto *send = Button(QStringLiteral("&Send File(s)"), QStringLiteral("btnSend(0)"));
     btnSend << send;
