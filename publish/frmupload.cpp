@@ -555,8 +555,9 @@ bool frmUpload::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            // Opening the box's own list is not leaving it.
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            // Opening the box's own list, or another window taking over, is not leaving it.
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
                 cmbHost_LostFocus();
         }
     } else if (event->type() == QEvent::FocusIn

@@ -495,6 +495,16 @@ private slots:
         QCOMPARE(w.cmbHost->currentText(), QStringLiteral("HOST5.net"));
         QStringList stored = LoadRecentList(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO"));
         QVERIFY(stored.contains(QStringLiteral("host5.net")));
+
+        // Leaving the box commits like Enter; a message box taking the focus does not.
+        w.cmbHost->setEditText(QStringLiteral("left.by.tab"));
+        QFocusEvent byWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(w.cmbHost, &byWindow);
+        QCOMPARE(FindListItemExact(w.cmbHost, QStringLiteral("left.by.tab")), -1);
+        QFocusEvent byTab(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.cmbHost, &byTab);
+        QCOMPARE(w.cmbHost->itemText(0), QStringLiteral("left.by.tab"));
+        QCOMPARE(GetIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO0")), QStringLiteral("left.by.tab"));
     }
 
     void listEditing()
