@@ -1050,8 +1050,6 @@ void frmMain::WireHandlers()
     WireUrlHistory();
     connect(cmbURL, &QComboBox::editTextChanged, this, [this] { cmbURL_Change(); });
     connect(cmbFrameURL, &QComboBox::activated, this, [this] { cmbFrameURL_Click(); });
-    for (QComboBox *c : {cmbURL, cmbEndURL, cmbFrameURL})
-        c->lineEdit()->installEventFilter(this);
     connect(txtAnimSound, &QLineEdit::textChanged, this, [this] { txtAnimSound_Change(); });
     txtFrame->installEventFilter(this);
     connect(spnFrames, &SpinButton::SpinUp, this, [this] { spnFrames_SpinUp(); });
@@ -1127,12 +1125,6 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
                 cmbDirection_KeyPress(k, ascii);
             else if (watched == cmbWrap)
                 cmbWrap_KeyPress(ascii);
-            else if (watched == cmbURL->lineEdit())
-                cmbURL_KeyPress(ascii);
-            else if (watched == cmbEndURL->lineEdit())
-                cmbEndURL_KeyPress(ascii);
-            else if (watched == cmbFrameURL->lineEdit())
-                cmbFrameURL_KeyPress(ascii);
             else
                 handled = false;
             if (handled && ascii == 0)
@@ -1144,13 +1136,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         auto *fe = static_cast<QFocusEvent *>(event);
         if (fe->reason() == Qt::PopupFocusReason)
             return false;
-        if (watched == cmbURL->lineEdit())
-            cmbURL_LostFocus();
-        else if (watched == cmbEndURL->lineEdit())
-            cmbEndURL_LostFocus();
-        else if (watched == cmbFrameURL->lineEdit())
-            cmbFrameURL_LostFocus();
-        else if (int i = IndexOf(txtOptions, watched); i >= 0)
+        // The URL boxes commit through their own watcher (WireUrlHistory).
+        if (int i = IndexOf(txtOptions, watched); i >= 0)
             txtOptions_LostFocus(i);
         return false;
     }
