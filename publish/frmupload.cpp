@@ -134,6 +134,8 @@ void frmUpload::BuildLayout()
     txtPassword = new QLineEdit;
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    // One "*" for each character, whatever the style's own mask character.
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Host = Caption(QStringLiteral("Host"), cmbHost, QStringLiteral("Host"));
     Label3 = Caption(QStringLiteral("Directory"), txtRemoteDirectory, QStringLiteral("Label3"));
     Label4 = Caption(QStringLiteral("Login As"), txtLoginAs, QStringLiteral("Label4"));

@@ -404,6 +404,7 @@ private slots:
         QCOMPARE(w.txtLoginAs->text(), QStringLiteral("me"));
         QCOMPARE(w.txtPassword->text(), QStringLiteral("se,cret"));
         QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(w.txtPassword->displayText(), QStringLiteral("*******"));
         QVERIFY(!w.chkAddHTML->isChecked());
         QVERIFY(w.chkTranslateSlashes->isChecked());
         QVERIFY(w.rbCase[0]->isChecked());
