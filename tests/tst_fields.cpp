@@ -201,6 +201,34 @@ private slots:
         QCOMPARE(seq.VDirection, qint16(1));
     }
 
+    // Typing into "Background Image" gives the browser preview the URL of
+    // the file the field names. Prefixing "file:///" to the field's reference
+    // would make a reference relative to the project a URL of the root.
+    void backgroundFieldGivesThePreviewUrl_data()
+    {
+        QTest::addColumn<QString>("text");   // "@" stands for the project's directory
+        QTest::addColumn<QString>("url");
+        QTest::newRow("full path") << "@/bg.gif" << "file://@/bg.gif";
+        QTest::newRow("reference relative to the project") << "bg.gif" << "file://@/bg.gif";
+        QTest::newRow("reference into a subfolder") << "pics/bg.gif" << "file://@/pics/bg.gif";
+        QTest::newRow("web address") << "http://x.example/bg.gif" << "http://x.example/bg.gif";
+        QTest::newRow("emptied") << "" << "";
+    }
+
+    void backgroundFieldGivesThePreviewUrl()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, url);
+        auto win = Window();
+        frmMain &w = *win->w;
+        const QString project = win->program.file(QStringLiteral("p.vk3"));
+        const QString dir = QFileInfo(project).absolutePath();
+        w.setWindowTitle(ProgramTitle + QStringLiteral(" - ") + project);
+        w.txtprop[3]->setText(QStringLiteral("old.gif"));
+        w.txtprop[3]->setText(text.replace(QLatin1Char('@'), dir));
+        QCOMPARE(AppletFiles.BackgroundURL, url.replace(QLatin1Char('@'), dir));
+    }
+
     // Which edits mark the project changed, and which leave the flag alone.
     void dirtyFlag_data()
     {
