@@ -59,13 +59,7 @@ class TestGifExport : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramDirFixture> env;
 
-    QString write(const QString &name, const QByteArray &data)
-    {
-        const QString path = env->file(name);
-        if (!WriteBytes(path, data))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString write(const QString &name, const QByteArray &data) { return env->writeFile(name, data); }
 
 private slots:
     void init()

@@ -16,13 +16,7 @@ class TestGifImport : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramDirFixture> env;
 
-    QString source(const QString &name, const QByteArray &data)
-    {
-        const QString path = env->file(name);
-        if (!WriteBytes(path, data))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString source(const QString &name, const QByteArray &data) { return env->writeFile(name, data); }
     QStringList tempFiles() const { return QDir(TempDir()).entryList(QDir::Files); }
 
     // "GIF89a", the screen descriptor and global table of source, one frame's bytes, 3B 00.

@@ -27,10 +27,7 @@ class TestGifTransparency : public QObject {
 
     QString file(const QByteArray &data, const QString &name = QStringLiteral("t.gif"))
     {
-        const QString path = env->file(name);
-        if (!WriteBytes(path, data))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return env->writeFile(name, data);
     }
 
 private slots:

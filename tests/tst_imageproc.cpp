@@ -121,13 +121,7 @@ class TestImageProc : public QObject {
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
-    QString writeFile(const QString &name, const QByteArray &data)
-    {
-        const QString path = env->file(name);
-        if (!WriteBytes(path, data))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString writeFile(const QString &name, const QByteArray &data) { return env->writeFile(name, data); }
     // A 4-colour GIF, left half index 0, right half index 2, with index 2
     // transparent when asked.
     QString smallGif(const QString &name, int w, int h, bool transparent)

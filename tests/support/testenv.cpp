@@ -2,10 +2,21 @@
 
 #include "shell/globals.h"
 
+#include <QFile>
+
 ProgramDirFixture::ProgramDirFixture() : dir_(std::make_unique<QTemporaryDir>())
 {
     SetProgramDir(dir_->path());
     IniFile = dir_->filePath(QStringLiteral("velk.ini"));
+}
+
+QString ProgramDirFixture::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = file(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 ProgramDirFixture::~ProgramDirFixture()

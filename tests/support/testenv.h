@@ -3,6 +3,7 @@
 // answers message boxes and modal dialogs.
 #include "platform/messages.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QTemporaryDir>
 #include <memory>
@@ -14,6 +15,9 @@ public:
     ~ProgramDirFixture();
     QString path() const { return dir_->path(); }
     QString file(const QString &name) const { return dir_->filePath(name); }
+    // Writes bytes to a file of that name in the directory and gives its
+    // path; a test cannot go on without it, so a failure stops the run.
+    QString writeFile(const QString &name, const QByteArray &bytes) const;
 private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
