@@ -64,23 +64,6 @@ QPixmap browsePicture()
 
 } // namespace
 
-void ImageButton::mousePressEvent(QMouseEvent *event)
-{
-    QLabel::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit mouseDown();
-}
-
-void ImageButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    emit mouseUp();
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 frmBrowser::frmBrowser(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBrowser"));
@@ -100,7 +83,7 @@ frmBrowser::frmBrowser(QWidget *parent) : QDialog(parent)
     cmbBrowser->setMinimumContentsLength(30);
     Label1->setBuddy(cmbBrowser);
 
-    auto *browse = new ImageButton(this);
+    auto *browse = new ClickLabel(this);
     browse->setObjectName(QStringLiteral("imgBrowse(0)"));
     browse->setPixmap(browsePicture());
     browse->setFixedSize(24, 22);
@@ -135,9 +118,9 @@ frmBrowser::frmBrowser(QWidget *parent) : QDialog(parent)
     if (cmbBrowser->lineEdit())
         cmbBrowser->lineEdit()->installEventFilter(this);
     connect(cmbBrowser, &QComboBox::activated, this, [this](int) { cmbBrowser_Click(); });
-    connect(browse, &ImageButton::clicked, this, [this] { imgBrowse_Click(0); });
-    connect(browse, &ImageButton::mouseDown, this, [this] { imgBrowse_MouseDown(0); });
-    connect(browse, &ImageButton::mouseUp, this, [this] { imgBrowse_MouseUp(0); });
+    connect(browse, &ClickLabel::clicked, this, [this] { imgBrowse_Click(0); });
+    connect(browse, &ClickLabel::mouseDown, this, [this] { imgBrowse_MouseDown(0); });
+    connect(browse, &ClickLabel::mouseUp, this, [this] { imgBrowse_MouseUp(0); });
     connect(this, &QDialog::finished, this, [this](int) { Form_Unload(); });
 
     setTabOrder(cmbBrowser, cmdOptions[0]);
@@ -215,13 +198,13 @@ void frmBrowser::imgBrowse_Click(int index)
 
 void frmBrowser::imgBrowse_MouseDown(int index)
 {
-    if (ImageButton *b = imgBrowse.value(index))
+    if (ClickLabel *b = imgBrowse.value(index))
         PressToolImage(b);
 }
 
 void frmBrowser::imgBrowse_MouseUp(int index)
 {
-    if (ImageButton *b = imgBrowse.value(index))
+    if (ClickLabel *b = imgBrowse.value(index))
         RestoreToolImage(b);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The browser chooser "Choose Browser": a list of recently used browser
 // programs; its Preview button previews with the one chosen.
+#include "shell/clicklabel.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QList>
@@ -9,20 +11,6 @@
 class QComboBox;
 class QPushButton;
 
-// An image used as a button: mouse down, mouse up and click.
-class ImageButton : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void mouseDown();
-    void mouseUp();
-    void clicked();
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
-
 class frmBrowser : public QDialog {
     Q_OBJECT
 public:
@@ -30,8 +18,8 @@ public:
 
     QLabel *Label1;
     QComboBox *cmbBrowser;
-    QMap<int, ImageButton *> imgBrowse;  // 0: browse for a program file
-    QList<QPushButton *> cmdOptions;     // 0 Preview, 1 Cancel, 2 Help
+    QMap<int, ClickLabel *> imgBrowse;  // 0: browse for a program file
+    QList<QPushButton *> cmdOptions;    // 0 Preview, 1 Cancel, 2 Help
 
     // Fills the list from the settings and commits its first entry.
     void Form_Load();

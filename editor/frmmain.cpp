@@ -40,13 +40,6 @@
 // ---------------------------------------------------------------------------
 // Small controls
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 SpinButton::SpinButton(QWidget *parent) : QWidget(parent)
 {
     auto *box = new QVBoxLayout(this);

@@ -17,6 +17,7 @@
 //   frmmain_inwindow.cpp   in-window preview
 //   frmmain_check.cpp      page check
 #include "editor/fields.h"
+#include "shell/clicklabel.h"
 
 #include <QList>
 #include <QMap>
@@ -37,16 +38,6 @@ class QTimer;
 class QToolButton;
 class QPushButton;
 
-// A picture that reports clicks (image controls, browse pictures, play buttons).
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-};
 
 // The spin button of the URL page: two arrows, SpinUp and SpinDown events.
 class SpinButton : public QWidget {

@@ -517,7 +517,7 @@ void TestPreview::chooserHelpAndPressedLook()
     QCOMPARE(HelpRequestCount(), before + 2);
     SetHelpOpener({});
 
-    ImageButton *browse = chooser.imgBrowse[0];
+    ClickLabel *browse = chooser.imgBrowse[0];
     const QImage raised = browse->pixmap().toImage();
     chooser.imgBrowse_MouseDown(0);
     QVERIFY(browse->pixmap().toImage() != raised);
