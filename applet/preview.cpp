@@ -3,6 +3,7 @@
 #include "applet/appletgen.h"
 #include "applet/frmdde.h"
 #include "editor/frmmain.h"
+#include "platform/filewrite.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "shell/errors.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -109,14 +109,7 @@ void ShowPreview(QString browser)
 
     HtmlText = PreviewPageText(HtmlText);
     const QString page = QDir(AppTempDir).filePath(PreviewPageName(QTime::currentTime()));
-    QSaveFile file(page);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        const QByteArray bytes = HtmlText.toLocal8Bit();
-        written = file.write(bytes) == bytes.size() && file.commit();
-    }
-    if (!written) {
-        file.cancelWriting();
+    if (!WriteFileReplacing(page, HtmlText.toLocal8Bit())) {
         ShowError(QStringLiteral("Velk was unable to write the preview page %1.").arg(page));
         ResetPointer();
         return;

@@ -6,6 +6,7 @@
 #include "applet/preview.h"
 #include "editor/fieldrules.h"
 #include "platform/appletcontainer.h"
+#include "platform/filewrite.h"
 #include "platform/messages.h"
 #include "project/frames.h"
 #include "project/model.h"
@@ -14,7 +15,6 @@
 #include "shell/globals.h"
 
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTime>
@@ -26,20 +26,6 @@ void Mirror(frmMain &w, const AppletContainer &c)
 {
     w.olePreview->setGeometry(c.Geometry());
     w.olePreview->setVisible(c.Visible());
-}
-
-// Writes the page; false (the old file, if any, left in place) when it
-// cannot be written completely.
-bool WritePage(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 const QString kJdkProblem = QStringLiteral("There is a problem with your Java Development Kit Installation!");
@@ -96,7 +82,7 @@ void frmMain::Make_PreviewFile()
         return;
 
     const QString page = JoinPath(AppTempDir, PreviewPageName(QTime::currentTime()));
-    if (!WritePage(page, PreviewPageBytes(HtmlText))) {
+    if (!WriteFileReplacing(page, PreviewPageBytes(HtmlText))) {
         // Nothing is handed to the container: it would show a missing or old page.
         ShowError(QStringLiteral("Velk was unable to write the preview page %1.").arg(page));
         return;

@@ -1,5 +1,6 @@
 #include "gif/gifexport.h"
 
+#include "platform/filewrite.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/numbers.h"
@@ -244,18 +245,6 @@ std::optional<QByteArray> SaveAs8BitGif(const QString &imagePath, const QString 
     if (!bytes || !WriteFileReplacing(gifPath, *bytes))
         return std::nullopt;
     return bytes;
-}
-
-bool WriteFileReplacing(const QString &path, const QByteArray &data)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 bool ExportGif89a(const QVector<GifFrame> &frames, const QString &repeat, bool localPalette,

@@ -54,9 +54,6 @@ std::optional<QByteArray> EncodeGif8(const QImage &image);
 // an 8-bit GIF and returns the bytes; no value when either step fails.
 std::optional<QByteArray> SaveAs8BitGif(const QString &imagePath, const QString &gifPath);
 
-// Replaces path with data once data is completely written.
-bool WriteFileReplacing(const QString &path, const QByteArray &data);
-
 // Writes frames 1..n (element 0 unused) as one animated GIF89a file at
 // outPath. A frame file that is not a GIF is first saved as an 8-bit GIF in
 // the temporary directory. False, with outPath untouched and error set to a

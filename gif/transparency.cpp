@@ -1,9 +1,8 @@
 #include "gif/transparency.h"
 
 #include "gif/gifblocks.h"
+#include "platform/filewrite.h"
 #include "platform/messages.h"
-
-#include <QSaveFile>
 
 QString sTableData;
 
@@ -102,9 +101,7 @@ bool SetTransparentColour(qint32 colour, const QString &gifPath)
     if (!content)
         return false;
 
-    QSaveFile file(gifPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*content) != content->size() || !file.commit()) {
-        file.cancelWriting();
+    if (!WriteFileReplacing(gifPath, *content)) {
         MsgBox(QStringLiteral("An error has occured writing the file."));
         return false;
     }

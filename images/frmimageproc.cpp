@@ -6,6 +6,7 @@
 #include "gif/gifexport.h"
 #include "gif/transparency.h"
 #include "images/conversion.h"
+#include "platform/filewrite.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"

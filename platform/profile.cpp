@@ -1,7 +1,8 @@
 #include "platform/profile.h"
 
+#include "platform/filewrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -170,9 +171,5 @@ bool WriteProfileString(const QString &file, const QString &section, const QStri
     QString out;
     for (const Line &l : lines)
         out += l.text + l.end;
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(out.toUtf8());
-    return f.commit();
+    return WriteFileReplacing(file, out.toUtf8());
 }
