@@ -193,30 +193,34 @@ bool SaveProject(qint16 mode)
     return true;
 }
 
-void LoadProject3(const QString &path)
+namespace {
+using ProjectReader = bool (*)(const QByteArray &, MainFields &, QVector<Animation> &, QString *);
+
+// Reads a project file with its reader into the window and the model, kept
+// under savedPath; an unreadable file gives message and an empty project.
+void loadProject(const QString &path, ProjectReader read, const QString &message, const QString &savedPath)
 {
     QByteArray bytes;
     MainFields f = currentFields();
     QVector<Animation> anims;
-    if (!readProjectFile(path, bytes) || !ReadProject3(bytes, f, anims)) {
-        MsgBox(InvalidProject3Message, Msg::OkOnly | Msg::Exclamation);
+    if (!readProjectFile(path, bytes) || !read(bytes, f, anims, nullptr)) {
+        MsgBox(message, Msg::OkOnly | Msg::Exclamation);
         clearProject();
         return;
     }
-    applyProject(f, anims, path);
+    applyProject(f, anims, savedPath);
+}
+} // namespace
+
+void LoadProject3(const QString &path)
+{
+    loadProject(path, ReadProject3, InvalidProject3Message, path);
 }
 
 void LoadProject2(const QString &path)
 {
-    QByteArray bytes;
-    MainFields f = currentFields();
-    QVector<Animation> anims;
-    if (!readProjectFile(path, bytes) || !ReadProject2(bytes, f, anims)) {
-        MsgBox(InvalidProject2Message, Msg::OkOnly | Msg::Exclamation);
-        clearProject();
-        return;
-    }
-    applyProject(f, anims, Project3PathFor(path));
+    // Later saves go to the ".vk3" name, never over the older file.
+    loadProject(path, ReadProject2, InvalidProject2Message, Project3PathFor(path));
 }
 
 bool QuerySaveChanges()
