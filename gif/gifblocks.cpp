@@ -42,10 +42,10 @@ std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray 
 
     GifSpan control;  // waiting for the graphic it belongs to
     for (;;) {
-        if (pos >= size)
-            return std::nullopt;  // no trailer
-        const quint8 introducer = byteAt(data, pos);
-        if (introducer == 0x3B || introducer == 0x00) {
+        // The trailer, or what other readers take for the end: no more
+        // bytes, or bytes that begin no block after the last complete one.
+        const quint8 introducer = pos < size ? byteAt(data, pos) : 0x3B;
+        if (introducer != 0x21 && introducer != 0x2C) {
             gif.end = pos;
             return gif;
         }
@@ -106,7 +106,6 @@ std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray 
             pos = next;
             continue;
         }
-        return std::nullopt;  // not a GIF block
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The GIF block reader: finds where every block of a GIF file lies, without
 // decoding any image data. Every length is checked against the data, so a
-// truncated or malformed file gives no layout instead of a read past its end.
+// block cut short or malformed gives no layout instead of a read past its end.
 #include <QByteArray>
 #include <QVector>
 #include <optional>
@@ -32,7 +32,8 @@ struct GifLayout {
     QVector<GifGraphic> graphics;
     bool hasLoop = false;   // a NETSCAPE application extension was met
     quint16 loopCount = 0;  // its count (the last one met)
-    qsizetype end = -1;     // the trailer (3B) or the 0 that ends the blocks
+    qsizetype end = -1;     // where the blocks end: the trailer (3B), the end of the data, or a
+                            // byte after the last complete block that begins no block
 };
 
 // Colour table size in bytes for a packed byte whose high bit says a table
@@ -43,11 +44,14 @@ qsizetype ColourTableBytes(quint8 packed);
 // -1 when a sub-block runs past the end of data.
 qsizetype SkipSubBlocks(const QByteArray &data, qsizetype pos);
 
-// The layout of a whole GIF file. requireSignature: the exact first bytes
-// asked for ("GIF89a" or just "GIF"). No value when the data does not begin
-// so, is truncated (any block running past the end, no trailer) or malformed
-// (a graphic control extension whose block is not 4 bytes, an LZW code size
-// outside 1..11, an unknown block introducer).
+// The layout of a GIF file up to its trailer. A file without a trailer, or
+// with bytes after its last complete block that begin no block, is read up
+// to that block, as other GIF readers do. requireSignature: the exact first
+// bytes asked for ("GIF89a" or just "GIF"). No value when the data does not
+// begin so, is shorter than its screen descriptor and global colour table,
+// has a block that is cut short (running past the end) or a malformed one (a
+// graphic control extension whose block is not 4 bytes, an LZW code size
+// outside 1..11).
 std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray &requireSignature);
 
 // The whole content of a regular file; no value when it cannot be read.

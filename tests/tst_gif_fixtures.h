@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QVector>
 #include <gif_lib.h>
@@ -287,6 +289,34 @@ inline QByteArray Encode(const QVector<Frame> &frames, int loop = -1)
     ok = EGifCloseFile(gif, &err) == GIF_OK && ok;
     GifFreeMapObject(global);
     return ok ? out : QByteArray();
+}
+
+// --- gifsicle -------------------------------------------------------------
+
+// What "gifsicle --info" reports of a file: its images and each one's
+// transparent index (-1 when none). No value when gifsicle cannot be run.
+struct GifsicleInfo {
+    int images = 0;
+    QVector<int> transparent;
+};
+
+inline std::optional<GifsicleInfo> Gifsicle(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("gifsicle"), {QStringLiteral("--info"), path});
+    // It reports what it read also when it warns about the file (exit code 1).
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    GifsicleInfo info;
+    static const QRegularExpression image(QStringLiteral("^\\s*\\+ image #(\\d+)(?:.* transparent (\\d+))?"));
+    for (const QString &line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = image.match(line);
+        if (!m.hasMatch())
+            continue;
+        ++info.images;
+        info.transparent << (m.captured(2).isEmpty() ? -1 : m.captured(2).toInt());
+    }
+    return info;
 }
 
 // The RGB picture of an indexed one.

@@ -223,7 +223,7 @@ private slots:
     void failedExportLeavesOutput()
     {
         const QString good = write(QStringLiteral("good.gif"), Encode({{Stripes(8, 8, 1), 1, 2, -1}}));
-        const QString cut = write(QStringLiteral("cut.gif"), ReadBytes(good).chopped(1));
+        const QString cut = write(QStringLiteral("cut.gif"), ReadBytes(good).chopped(2));  // inside its image
         const QString out = write(QStringLiteral("out.gif"), "old content");
         QVector<GifFrame> frames(3);
         frames[1].FileName = good;

@@ -177,8 +177,6 @@ private slots:
         QTest::newRow("signature only") << QByteArray("GIF89a");
         QTest::newRow("screen descriptor cut") << screen.left(11);
         QTest::newRow("global table cut") << screen.left(screen.size() - 1);
-        QTest::newRow("no trailer after header") << screen;
-        QTest::newRow("no trailer after image") << screen + image;
         QTest::newRow("extension cut after label") << screen + QByteArray("\x21\xFE", 2);
         QTest::newRow("comment runs past the end") << screen + QByteArray("\x21\xFE\x40" "abc", 6);
         QTest::newRow("comment without terminator") << screen + QByteArray("\x21\xFE\x03" "abc", 6);
@@ -195,8 +193,6 @@ private slots:
         QByteArray longBlock = image;
         longBlock[11] = char(0xFF);  // the first data sub-block claims 255 bytes
         QTest::newRow("data sub-block past the end") << screen + longBlock + Trailer();
-        QTest::newRow("unknown block") << screen + QByteArray(1, '\x99') + image + Trailer();
-        QTest::newRow("text file") << QByteArray("GIF89a is not what this is\n");
     }
     void malformed()
     {
@@ -207,16 +203,89 @@ private slots:
         QVERIFY(tempFiles().isEmpty());
     }
 
-    void everyTruncationFails()
+    // A file that other readers read is read up to its last complete block:
+    // without a trailer, or with bytes after that block that begin no block.
+    void readUpToLastCompleteBlock_data()
     {
-        const QByteArray data = Screen(6, 4, Palette(4)) + Loop(1) + Comment("c") + Gce(2, 3) + Image(0, 0, 6, 4)
-            + Image(1, 1, 2, 2, Palette(2)) + PlainText("t") + Trailer();
-        QVERIFY(ReadGifLayout(data, "GIF89a"));
-        for (qsizetype n = 0; n < data.size(); ++n)
-            QVERIFY2(!ReadGifLayout(data.left(n), "GIF89a"), qPrintable(QString::number(n)));
-        const GifImportResult r = ImportAnimatedGif(source(QStringLiteral("cut.gif"), data.left(data.size() - 1)));
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QList<QByteArray>>("frames");
+        const QByteArray image = Image(0, 0, 4, 4), second = Gce(1, 9, true, 3) + Image(1, 1, 2, 2);
+        QTest::newRow("no trailer after the header") << QByteArray() << QList<QByteArray>{};
+        QTest::newRow("no trailer after an image") << image << QList<QByteArray>{image};
+        QTest::newRow("no trailer after two images") << image + second << QList<QByteArray>{image, second};
+        QTest::newRow("bytes after the last image") << image + QByteArray("\x99 junk") << QList<QByteArray>{image};
+        QTest::newRow("unknown block between images")
+            << image + QByteArray(1, '\x99') + second + Trailer() << QList<QByteArray>{image};
+    }
+    void readUpToLastCompleteBlock()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QList<QByteArray>, frames);
+        const QByteArray screen = Screen(4, 4, Palette(4));
+        const GifImportResult r = ImportAnimatedGif(source(QStringLiteral("open.gif"), screen + data));
+        QCOMPARE(r.LoopCount, QStringLiteral("0"));
+        QCOMPARE(r.FrameFiles.size(), frames.isEmpty() ? 0 : frames.size() + 1);
+        for (qsizetype n = 1; n <= frames.size(); ++n)
+            QCOMPARE(ReadBytes(r.FrameFiles[n].FileName), frameFile(screen, frames[n - 1]));
+    }
+
+    // Cut at the end of a block, a file is read up to there; cut inside a
+    // block, it is refused.
+    void cutInsideABlockFails()
+    {
+        const QList<QByteArray> blocks = {Screen(6, 4, Palette(4)), Loop(1), Comment("c"), Gce(2, 3),
+                                          Image(0, 0, 6, 4), Image(1, 1, 2, 2, Palette(2)), PlainText("t"),
+                                          Trailer()};
+        const QList<int> graphicsAfter = {0, 0, 0, 0, 1, 2, 3, 3};
+        QByteArray data;
+        QHash<qsizetype, int> ends;  // where a block ends: the graphics complete there
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            data += blocks[i];
+            ends.insert(data.size(), graphicsAfter[i]);
+        }
+        for (qsizetype n = 0; n <= data.size(); ++n) {
+            const std::optional<GifLayout> gif = ReadGifLayout(data.left(n), "GIF89a");
+            QVERIFY2(bool(gif) == ends.contains(n), qPrintable(QString::number(n)));
+            if (gif)
+                QCOMPARE(gif->graphics.size(), ends.value(n));
+        }
+        const GifImportResult r = ImportAnimatedGif(source(QStringLiteral("cut.gif"), data.left(data.size() - 3)));
         QCOMPARE(r.LoopCount, QStringLiteral("Quabbit"));
         QVERIFY(tempFiles().isEmpty());
+    }
+
+    // An animation written by giflib, its trailer cut off or followed by
+    // bytes of no block: its frames and their transparent indices as
+    // gifsicle reports them.
+    void openEndedAnimationAsGifsicleReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("ending");  // put in place of the trailer
+        QTest::newRow("no trailer") << QByteArray();
+        QTest::newRow("bytes of no block") << QByteArray("\x99\x01\x02", 3);
+    }
+    void openEndedAnimationAsGifsicleReadsIt()
+    {
+        QFETCH(QByteArray, ending);
+        QVector<Frame> frames;
+        for (int i = 0; i < 3; ++i)
+            frames << Frame{Stripes(12, 8, i, 16), 5, 1, i == 1 ? 6 : -1};
+        QByteArray gif = Encode(frames, 0);
+        QVERIFY(gif.endsWith('\x3B'));
+        gif.chop(1);
+        const QString path = source(QStringLiteral("open.gif"), gif + ending);
+        const std::optional<GifsicleInfo> info = Gifsicle(path);
+        QVERIFY2(info, "gifsicle is needed for this test (scripts/setup installs it)");
+        QCOMPARE(info->images, 3);
+
+        const GifImportResult r = ImportAnimatedGif(path);
+        QCOMPARE(r.LoopCount, QStringLiteral("0"));
+        QCOMPARE(r.FrameFiles.size() - 1, info->images);
+        for (int n = 1; n <= info->images; ++n) {
+            const std::optional<Decoded> d = Decode(ReadBytes(r.FrameFiles[n].FileName));
+            QVERIFY(d);
+            QCOMPARE(d->transparent[0], info->transparent[n - 1]);
+            QCOMPARE(d->images[0], Rgb(frames[n - 1].picture));
+        }
     }
 
     void missingFile()

@@ -66,6 +66,9 @@ private slots:
         QTest::newRow("index beyond the table")
             << screen + Gce(0, 0, true, 4) + Image(0, 0, 4, 4) + Trailer() << global << QByteArray();
         QTest::newRow("no image") << screen + Trailer() << global << QByteArray();
+        QTest::newRow("no trailer") << screen + Gce(2, 10, true, 2) + Image(0, 0, 4, 4) << global << global.mid(6, 3);
+        QTest::newRow("bytes of no block after the image")
+            << screen + Gce(2, 10, true, 1) + Image(0, 0, 4, 4) + "\x99junk" << global << global.mid(3, 3);
         QTest::newRow("not a GIF") << QByteArray("PNG and more bytes than a screen") << QByteArray() << QByteArray();
         QTest::newRow("truncated") << (screen + Gce(2, 10, true, 2) + Image(0, 0, 4, 4)).chopped(2) << QByteArray()
                                    << QByteArray();
@@ -168,6 +171,19 @@ private slots:
         QCOMPARE(d->images[0], Rgb(frames[0].picture));
     }
 
+    // A file without a trailer is rewritten like any other, still without one.
+    void fileWithoutTrailerIsRewritten()
+    {
+        const QByteArray head = Screen(4, 4, Palette(4)) + Gce(2, 10);
+        const QByteArray image = Image(0, 0, 4, 4);
+        const QString path = file(head + image);
+        QCOMPARE(GetTransparentColour(path), QString());
+        MessageRecorder messages;
+        QVERIFY(SetTransparentColour(rgbOf(Palette(4), 3), path));
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(ReadBytes(path), Screen(4, 4, Palette(4)) + Gce(2, 10, true, 3) + image);
+    }
+
     void colourNotInTableLeavesFile()
     {
         const QByteArray data = Screen(4, 4, Palette(4)) + Gce(2, 10) + Image(0, 0, 4, 4) + Trailer();
@@ -198,7 +214,6 @@ private slots:
         const QByteArray good = Screen(4, 4, Palette(4)) + Gce(2, 10) + Image(0, 0, 4, 4) + Trailer();
         QTest::newRow("not a GIF") << QByteArray("BM some bitmap bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("no trailer") << good.chopped(1);
         QTest::newRow("cut in the image") << good.left(good.size() - 6);
         QByteArray badGce = good;
         badGce[13 + 12 + 2] = 7;  // the control extension's block size
