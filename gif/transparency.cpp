@@ -28,13 +28,18 @@ GifSpan firstTable(const GifLayout &gif)
     return image && image->localTable.isValid() ? image->localTable : gif.globalTable;
 }
 
-QString readTransparent(const QString &gifPath, bool storeTable)
+std::optional<GifTransparency> readTransparent(const QString &gifPath, bool storeTable)
 {
     std::optional<GifTransparency> info;
     if (const std::optional<QByteArray> data = ReadWholeFile(gifPath))
         info = ReadTransparency(*data);
     if (storeTable)
         sTableData = info ? QString::fromLatin1(info->table) : QString();
+    return info;
+}
+
+QString colourOf(const std::optional<GifTransparency> &info)
+{
     return info ? QString::fromLatin1(info->colour) : QString();
 }
 
@@ -53,8 +58,10 @@ std::optional<GifTransparency> ReadTransparency(const QByteArray &data)
         const qsizetype at = image->control.start;
         const bool flag = quint8(data.at(at + 3)) & 1;
         const qsizetype index = quint8(data.at(at + 6));
-        if (flag && index * 3 + 3 <= info.table.size())
+        if (flag && index * 3 + 3 <= info.table.size()) {
             info.colour = info.table.mid(index * 3, 3);
+            info.index = int(index);
+        }
     }
     return info;
 }
@@ -79,17 +86,24 @@ std::optional<QByteArray> WithTransparentIndex(const QByteArray &data, int index
     return out;
 }
 
-QString GetTransparentColour(const QString &gifPath) { return readTransparent(gifPath, true); }
+QString GetTransparentColour(const QString &gifPath) { return colourOf(readTransparent(gifPath, true)); }
 
-QString GetTransparentColour(const QString &gifPath, const QVariant &) { return readTransparent(gifPath, false); }
+QString GetTransparentColour(const QString &gifPath, const QVariant &)
+{
+    return colourOf(readTransparent(gifPath, false));
+}
+
+std::optional<GifTransparency> ExamineGif(const QString &gifPath) { return readTransparent(gifPath, true); }
 
 bool SetTransparentColour(qint32 colour, const QString &gifPath)
 {
     const char rgb[] = {char(colour & 0xFF), char((colour >> 8) & 0xFF), char((colour >> 16) & 0xFF)};
     const qint16 index = FindPaletteIndex(QString::fromLatin1(rgb, 3));
-    if (index < 0)
-        return false;
+    return index >= 0 && SetTransparentIndex(index, gifPath);
+}
 
+bool SetTransparentIndex(int index, const QString &gifPath)
+{
     const std::optional<QByteArray> data = ReadWholeFile(gifPath);
     if (!data || !data->startsWith("GIF") || !ReadGifLayout(*data, QByteArrayLiteral("GIF"))) {
         readError();

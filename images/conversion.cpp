@@ -388,6 +388,44 @@ std::optional<QByteArray> EncodeIndexedGif8(const QImage &indexed)
     return out;
 }
 
+namespace {
+
+// Pixels this transparent or more share one table entry of their own.
+constexpr int kClearAlpha = 128;
+
+bool isClear(QRgb c) { return qAlpha(c) < kClearAlpha; }
+
+// A many-coloured picture in a median-cut table of `colours` entries.
+QImage medianCut(const QImage &argb, int colours)
+{
+    const unsigned w = unsigned(argb.width()), h = unsigned(argb.height());
+    const size_t pixels = size_t(w) * h;
+    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indices(pixels);
+    for (unsigned y = 0; y < h; ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(argb.constScanLine(int(y)));
+        for (unsigned x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            red[i] = GifByteType(qRed(in[x]));
+            green[i] = GifByteType(qGreen(in[x]));
+            blue[i] = GifByteType(qBlue(in[x]));
+        }
+    }
+    GifColorType palette[256] = {};
+    if (GifQuantizeBuffer(w, h, &colours, red.data(), green.data(), blue.data(), indices.data(), palette)
+        == GIF_ERROR)
+        return QImage();
+    QImage out(argb.size(), QImage::Format_Indexed8);
+    QVector<QRgb> table;
+    for (int i = 0; i < colours; ++i)
+        table << qRgb(palette[i].Red, palette[i].Green, palette[i].Blue);
+    out.setColorTable(table);
+    for (unsigned y = 0; y < h; ++y)
+        std::memcpy(out.scanLine(int(y)), indices.data() + size_t(y) * w, w);
+    return out;
+}
+
+} // namespace
+
 std::optional<QByteArray> EncodePictureGif8(const QImage &picture)
 {
     if (picture.isNull())
@@ -398,24 +436,32 @@ std::optional<QByteArray> EncodePictureGif8(const QImage &picture)
         return EncodeIndexedGif8(picture.convertToFormat(QImage::Format_Indexed8));
 
     // Few colours: an exact table, so a colour seen in the picture is one of
-    // the GIF's own; the median cut would round every colour.
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    // the GIF's own; the median cut would round every colour. The clear
+    // (alpha) area gets an entry of its own, coloured as its first pixel, so
+    // it is never taken for an opaque colour of the same value.
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const bool alpha = picture.hasAlphaChannel();
+    constexpr QRgb clearKey = 0;  // never the key of an opaque colour
+    int clearIndex = -1;
     QHash<QRgb, int> index;
     QVector<QRgb> table;
-    QImage out(rgb.size(), QImage::Format_Indexed8);
-    for (int y = 0; y < rgb.height() && table.size() <= 256; ++y) {
-        const QRgb *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+    QImage out(argb.size(), QImage::Format_Indexed8);
+    for (int y = 0; y < argb.height() && table.size() <= 256; ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
         uchar *line = out.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb c = in[x] | 0xFF000000u;
-            auto it = index.constFind(c);
+        for (int x = 0; x < argb.width(); ++x) {
+            const bool clear = alpha && isClear(in[x]);
+            const QRgb key = clear ? clearKey : in[x] | 0xFF000000u;
+            auto it = index.constFind(key);
             if (it == index.constEnd()) {
                 if (table.size() == 256) {
-                    table.append(c);  // one too many
+                    table.append(key);  // one too many
                     break;
                 }
-                it = index.insert(c, int(table.size()));
-                table.append(c);
+                if (clear)
+                    clearIndex = int(table.size());
+                it = index.insert(key, int(table.size()));
+                table.append(in[x] | 0xFF000000u);
             }
             line[x] = uchar(*it);
         }
@@ -424,7 +470,30 @@ std::optional<QByteArray> EncodePictureGif8(const QImage &picture)
         out.setColorTable(table);
         return EncodeIndexedGif8(out);
     }
-    return EncodeGif8(rgb);
+    if (clearIndex < 0)
+        return EncodeGif8(argb.convertToFormat(QImage::Format_RGB32));
+
+    // Many colours and a clear area: 255 median-cut colours, the last entry
+    // for the clear area.
+    QImage cut = medianCut(argb, 255);
+    if (cut.isNull())
+        return std::nullopt;
+    QVector<QRgb> cutTable = cut.colorTable();
+    cutTable.resize(255, qRgb(0, 0, 0));
+    QRgb clearColour = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        uchar *line = cut.scanLine(y);
+        for (int x = 0; x < argb.width(); ++x)
+            if (isClear(in[x])) {
+                if (clearColour == 0)
+                    clearColour = in[x] | 0xFF000000u;
+                line[x] = 255;
+            }
+    }
+    cutTable << clearColour;
+    cut.setColorTable(cutTable);
+    return EncodeIndexedGif8(cut);
 }
 
 std::optional<QByteArray> EncodeJpeg24(const QImage &picture, int factor)

@@ -57,7 +57,9 @@ QImage LoadPicture(const QString &path);
 // keeping its index. No value for a picture that is not indexed.
 std::optional<QByteArray> EncodeIndexedGif8(const QImage &indexed);
 // Any picture as an 8-bit GIF89a file. An indexed picture, or one of at most
-// 256 colours, keeps its exact colours; others get a median-cut palette.
+// 256 colours, keeps its exact colours; others get a median-cut palette. The
+// pixels of a picture with alpha that are more than half transparent share
+// one entry of their own (not marked transparent), so the area can be picked.
 std::optional<QByteArray> EncodePictureGif8(const QImage &picture);
 // The picture as a 24-bit (three-component) JPEG at a quality factor.
 std::optional<QByteArray> EncodeJpeg24(const QImage &picture, int factor);

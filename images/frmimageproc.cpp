@@ -78,6 +78,14 @@ std::optional<QRgb> PictureView::colourAt(const QPoint &viewportPos) const
     return qRgb(mix(qRed(c), bg.red()), mix(qGreen(c), bg.green()), mix(qBlue(c), bg.blue()));
 }
 
+std::optional<int> PictureView::indexAt(const QPoint &viewportPos) const
+{
+    const QPoint p = viewportPos + offset();
+    if (image.colorCount() == 0 || !image.rect().contains(p) || !viewport()->rect().contains(viewportPos))
+        return std::nullopt;
+    return image.pixelIndex(p);
+}
+
 void PictureView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
@@ -487,6 +495,10 @@ void frmImageProc::LoadProcImage()
     SetBusyPointer();
     const QString ext = GetExtension(path).toLower();
     const QString dir = ProgramDir();
+    // Nothing of the previous picture's transparency carries over.
+    transparentIndex = -1;
+    setTransColour(0xC0C0C0);
+    chkTransparent->setChecked(false);
 
     if (ext == QLatin1String("gif")) {
         const QString gifPath = JoinPath(dir, WorkingGif);
@@ -503,10 +515,13 @@ void frmImageProc::LoadProcImage()
         ldjpeg->setPicture(ldGif->picture());
         selectPreset(0);
         ShowImageInfo(QStringLiteral("gif"));
-        const QString colour = GetTransparentColour(path);
-        if (colour.size() == 3) {
-            setTransColour(qint32(colour[0].unicode() & 0xFF) | qint32(colour[1].unicode() & 0xFF) << 8
-                           | qint32(colour[2].unicode() & 0xFF) << 16);
+        // The working GIF keeps the original's indices, so its own
+        // transparent index is the working GIF's too (when the copy is new).
+        const std::optional<GifTransparency> info = ExamineGif(path);
+        if (!picture.isNull() && info && info->index >= 0) {
+            const QByteArray &c = info->colour;
+            setTransColour(qint32(quint8(c[0])) | qint32(quint8(c[1])) << 8 | qint32(quint8(c[2])) << 16);
+            transparentIndex = info->index;
             shpTransColour->show();
             chkTransparent->setChecked(true);
         }
@@ -534,16 +549,19 @@ void frmImageProc::LoadProcImage()
             GetTransparentColour(gifPath);
             selectPreset(0);
         } else {
-            const QImage picture = LoadPicture(path);
-            if (!picture.isNull())
-                ldGif->setPicture(picture);  // shown as loaded
             setTag(0, gifPath);
             setTag(1, jpegPath);
             setTag(2, cmdlgPic->FileName);
-            if (!picture.isNull())
-                WriteCopy(EncodePictureGif8(picture), gifPath);
+            const QImage picture = LoadPicture(path);
+            if (!picture.isNull()) {
+                // The GIF view shows the 8-bit copy, so a colour picked there
+                // is one of the copy's entries.
+                const QImage copy =
+                    WriteCopy(EncodePictureGif8(picture), gifPath) ? LoadPicture(gifPath) : QImage();
+                ldGif->setPicture(copy.isNull() ? picture : copy);
+                ldjpeg->setPicture(picture);
+            }
             ShowImageInfo(QStringLiteral("gif"));
-            ldjpeg->setPicture(ldGif->picture());
             GetTransparentColour(gifPath);
             selectPreset(0);
         }
@@ -614,7 +632,16 @@ void frmImageProc::ldGif_MouseUp(const QPoint &pos)
     const std::optional<QRgb> colour = ldGif->colourAt(pos);
     if (!colour)
         return;  // off the picture: mode and pointer stay
-    setTransColour(ColourValue(*colour));
+    // The index under the pointer, not the first entry of the same colour.
+    const std::optional<int> index = ldGif->indexAt(pos);
+    const qint32 value = ColourValue(*colour);
+    if (index) {
+        transparentIndex = *index;
+    } else {
+        const char rgb[] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF)};
+        transparentIndex = FindPaletteIndex(QString::fromLatin1(rgb, 3));
+    }
+    setTransColour(value);
     unsetCursor();
     eyeDropperMode = false;
     chkTransparent->setChecked(true);
@@ -648,8 +675,9 @@ void frmImageProc::btnsave_Click(int index)
         MsgBox(QStringLiteral("An error has occured writing the file."));
         return;
     }
-    if (setup.gifSave && chkTransparent->isChecked())
-        SetTransparentColour(transparentColour, *chosen);
+    // Only an index picked in this picture, or its own, becomes transparent.
+    if (setup.gifSave && chkTransparent->isChecked() && transparentIndex >= 0)
+        SetTransparentIndex(transparentIndex, *chosen);
 }
 
 void frmImageProc::btnClose_Click()

@@ -6,8 +6,8 @@
 // saves either copy.
 //
 // The window's colour table sTableData is the program-wide text declared in
-// gif/transparency.h, filled by GetTransparentColour and read by
-// SetTransparentColour.
+// gif/transparency.h, filled by GetTransparentColour. The transparent colour
+// is kept as the palette index picked, since a table may hold a colour twice.
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QList>
@@ -41,6 +41,9 @@ public:
     // The colour drawn at a viewport point: the picture over the view's
     // background; no value off the picture.
     std::optional<QRgb> colourAt(const QPoint &viewportPos) const;
+    // The palette index at a viewport point of an indexed picture; no value
+    // off the picture or for a picture without a palette.
+    std::optional<int> indexAt(const QPoint &viewportPos) const;
     QColor background() const;
 signals:
     void imageChanged();
@@ -101,6 +104,9 @@ public:
     QString tag(int index) const;
     // The swatch's colour, red in the lowest byte.
     qint32 transColour() const { return transparentColour; }
+    // The palette index of the working GIF that a GIF save makes transparent:
+    // the one picked in the GIF view, or the GIF's own; -1 when none.
+    int transIndex() const { return transparentIndex; }
     bool eyeDropperOn() const { return eyeDropperMode; }
 
     void SetFile(const QString &path);
@@ -128,5 +134,6 @@ private:
     bool eyeDropperMode = false;
     bool aligning = false;
     qint32 transparentColour = 0xC0C0C0;
+    int transparentIndex = -1;
     static frmImageProc *self;
 };

@@ -171,17 +171,50 @@ private slots:
         QCOMPARE(d->images[0], Rgb(frames[0].picture));
     }
 
+    // A table may hold a colour twice, as ImageMagick's "-transparent" writes
+    // it: black at 0, the transparent black at 2. The index is what counts.
+    void duplicateColoursKeepTheirIndex()
+    {
+        const QByteArray table("\0\0\0\xFF\0\0\0\0\0\0\0\0", 12);
+        QByteArray pixels;
+        for (int i = 0; i < 16; ++i)
+            pixels.append(char(i < 4 ? 0 : i < 8 ? 1 : 2));
+        const QByteArray screen = Screen(4, 4, table);
+        const QByteArray image = Image(0, 0, 4, 4, {}, pixels);
+        const QString path = file(screen + Gce(0, 0, true, 2) + image + Trailer());
+        const std::optional<GifTransparency> info = ExamineGif(path);
+        QVERIFY(info);
+        QCOMPARE(info->index, 2);
+        QCOMPARE(info->colour, table.left(3));
+        QCOMPARE(sTableData, chars(table));
+
+        QVERIFY(SetTransparentIndex(0, path));
+        QCOMPARE(ReadBytes(path), screen + Gce(0, 0, true, 0) + image + Trailer());
+        QVERIFY(SetTransparentIndex(2, path));
+        QCOMPARE(ReadBytes(path), screen + Gce(0, 0, true, 2) + image + Trailer());
+    }
+
     // A file without a trailer is rewritten like any other, still without one.
     void fileWithoutTrailerIsRewritten()
     {
         const QByteArray head = Screen(4, 4, Palette(4)) + Gce(2, 10);
         const QByteArray image = Image(0, 0, 4, 4);
         const QString path = file(head + image);
-        QCOMPARE(GetTransparentColour(path), QString());
         MessageRecorder messages;
-        QVERIFY(SetTransparentColour(rgbOf(Palette(4), 3), path));
+        QVERIFY(SetTransparentIndex(3, path));
         QVERIFY(messages.messages.isEmpty());
         QCOMPARE(ReadBytes(path), Screen(4, 4, Palette(4)) + Gce(2, 10, true, 3) + image);
+    }
+
+    void indexBeyondTableLeavesFile()
+    {
+        const QByteArray data = Screen(4, 4, Palette(4)) + Image(0, 0, 4, 4) + Trailer();
+        const QString path = file(data);
+        MessageRecorder messages;
+        QVERIFY(!SetTransparentIndex(4, path));
+        QVERIFY(!SetTransparentIndex(-1, path));
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(ReadBytes(path), data);
     }
 
     void colourNotInTableLeavesFile()

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 #include <memory>
 
@@ -380,16 +381,18 @@ private slots:
         // original's for a GIF, the working GIF's otherwise.
         const QByteArray table = ReadTransparency(kind == "gif" ? ReadBytes(original) : gif)->table;
         QCOMPARE(sTableData, QString::fromLatin1(table));
-        if (kind == "jpg") {
-            // The GIF view shows the 8-bit working copy.
-            QCOMPARE(win->ldGif->picture(), DecodeGifFirstImage(gif));
-        } else {
-            // The GIF view shows the picture as loaded; its colours are the
-            // working GIF's own.
-            QCOMPARE(win->ldGif->picture().pixel(0, 0) | 0xFF000000u, ColourOf(table, 0));
-            QVERIFY(sTableData.contains(QString::fromLatin1(table.mid(0, 3))));
-        }
+        // The GIF view shows the 8-bit picture: a GIF's own first image, else
+        // the working copy.
+        QCOMPARE(win->ldGif->picture(), DecodeGifFirstImage(kind == "gif" ? ReadBytes(original) : gif));
+        QCOMPARE(win->ldGif->picture().format(), QImage::Format_Indexed8);
         QVERIFY(messages->messages.isEmpty());
+
+        // The information labels tell their values to assistive tools too.
+        for (QLabel *label : {win->lblWidth, win->lblHeight}) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), label->text());
+        }
     }
 
     void presets()
@@ -515,20 +518,158 @@ private slots:
         QCOMPARE(GetTransparentColour(env->file("flat.gif"), 1), QString::fromLatin1("\x0A\xC8\x1E", 3));
     }
 
-    void colourNotInTable()
+    // A many-coloured bitmap: the GIF view shows the 8-bit copy, and the
+    // saved GIF's transparent entry is the picked pixel's, its pixels those
+    // of the copy.
+    void bitmapPickedInCompressedView()
     {
-        // A many-coloured picture: a colour picked from the picture as loaded
-        // need not be in the working GIF's table; the copy is then saved
-        // without transparency and nothing is said.
-        open(savePicture(Photo(40, 30), "photo.png"));
+        open(savePicture(Photo(40, 30), "photo.bmp"));
+        const QImage shown = win->ldGif->picture();
+        QCOMPARE(shown, DecodeGifFirstImage(ReadBytes(workGif())));
         win->imgEyeDropper_Click();
-        QTest::mouseClick(win->ldGif->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
-        QVERIFY(win->chkTransparent->isChecked());
-        sTableData = QString::fromLatin1(QByteArray(768, '\x01'));  // certainly without it
+        QTest::mouseClick(win->ldGif->viewport(), Qt::LeftButton, {}, QPoint(17, 9));
+        const int picked = shown.pixelIndex(17, 9);
+        QCOMPARE(win->transIndex(), picked);
+        QCOMPARE(FromValue(win->transColour()), shown.pixel(17, 9));
+
         dialogs->answers << env->file("p.gif");
         win->btnsave[1]->click();
-        QCOMPARE(ReadBytes(env->file("p.gif")), ReadBytes(workGif()));
+        const std::optional<Decoded> saved = Decode(ReadBytes(env->file("p.gif")));
+        QVERIFY(saved);
+        QCOMPARE(saved->transparent, QVector<int>{picked});
+        QCOMPARE(saved->images[0], Rgb(shown));
+        QCOMPARE(DecodeGifFirstImage(ReadBytes(env->file("p.gif"))), shown);
         QVERIFY(messages->messages.isEmpty());
+    }
+
+    // A palette that holds black twice, as ImageMagick's "-transparent"
+    // writes it: the black square at index 0, the transparent black area at
+    // index 2. The index picked or the file's own is saved, never the first
+    // entry of the same colour.
+    void duplicateColoursKeepTheIndexPicked()
+    {
+        const QByteArray table("\0\0\0\xFF\0\0\0\0\0\0\0\0", 12);
+        QByteArray pixels;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                pixels.append(char(x < 4 && y < 4 ? 0 : x >= 4 && y >= 4 ? 1 : 2));
+        const QString original =
+            writeFile("square.gif", Screen(8, 8, table) + Gce(0, 0, true, 2) + Image(0, 0, 8, 8, {}, pixels) + Trailer());
+        open(original);
+        QVERIFY(win->chkTransparent->isChecked());
+        QCOMPARE(win->transIndex(), 2);
+        QCOMPARE(FromValue(win->transColour()), qRgb(0, 0, 0));
+
+        const QImage before = DecodeGifFirstImage(ReadBytes(original));
+        dialogs->answers << env->file("own.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(Decode(ReadBytes(env->file("own.gif")))->transparent, QVector<int>{2});
+        const QImage own = DecodeGifFirstImage(ReadBytes(env->file("own.gif")));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                QCOMPARE(own.pixelIndex(x, y), before.pixelIndex(x, y));
+
+        // Picking the black square makes index 0 transparent, not index 2.
+        win->imgEyeDropper_Click();
+        QTest::mouseClick(win->ldGif->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(win->transIndex(), 0);
+        dialogs->answers << env->file("square2.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(Decode(ReadBytes(env->file("square2.gif")))->transparent, QVector<int>{0});
+        // And back: the area picked is index 2 again.
+        win->imgEyeDropper_Click();
+        QTest::mouseClick(win->ldGif->viewport(), Qt::LeftButton, {}, QPoint(6, 1));
+        QCOMPARE(win->transIndex(), 2);
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    // A picture without transparency opened after one with it starts clean:
+    // its save makes nothing transparent, even with the box checked by hand.
+    void newPictureStartsClean_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("gif") << "gif";
+        QTest::newRow("bitmap") << "bmp";
+    }
+    void newPictureStartsClean()
+    {
+        QFETCH(QString, kind);
+        open(smallGif("logo.gif", 20, 10, true));
+        QVERIFY(win->chkTransparent->isChecked());
+        open(kind == "gif" ? smallGif("plain.gif", 20, 10, false) : savePicture(FewColours(20, 10), "plain.bmp"));
+        QVERIFY(!win->chkTransparent->isChecked());
+        QVERIFY(!win->shpTransColour->isVisible());
+        QCOMPARE(win->transIndex(), -1);
+        QCOMPARE(win->transColour(), 0xC0C0C0);
+
+        dialogs->answers << env->file("out1.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(Decode(ReadBytes(env->file("out1.gif")))->transparent, QVector<int>{-1});
+        QTest::mouseClick(win->chkTransparent, Qt::LeftButton);
+        QVERIFY(win->chkTransparent->isChecked());
+        dialogs->answers << env->file("out2.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(ReadBytes(env->file("out2.gif")), ReadBytes(workGif()));
+        QCOMPARE(Decode(ReadBytes(env->file("out2.gif")))->transparent, QVector<int>{-1});
+    }
+
+    // The alpha area of a picture is an entry of its own in the 8-bit copy:
+    // picked there, exactly that area becomes transparent, not an opaque
+    // black of the same value and not the view's grey.
+    void alphaAreaPickedAsTransparent_data()
+    {
+        QTest::addColumn<bool>("manyColours");
+        QTest::newRow("few colours") << false;
+        QTest::newRow("many colours") << true;
+    }
+    void alphaAreaPickedAsTransparent()
+    {
+        QFETCH(bool, manyColours);
+        QImage img = (manyColours ? Photo(40, 30) : FewColours(40, 30)).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 10; ++x) {
+                img.setPixel(x, y, qRgba(0, 0, 0, 0));          // clear
+                img.setPixel(x + 10, y, qRgba(0, 0, 0, 255));   // opaque black
+            }
+        open(savePicture(img, "alpha.png"));
+        const QImage shown = win->ldGif->picture();
+        QCOMPARE(shown.format(), QImage::Format_Indexed8);
+        const int clear = shown.pixelIndex(2, 2);
+        QVERIFY(shown.pixelIndex(12, 2) != clear);
+
+        win->imgEyeDropper_Click();
+        QTest::mouseClick(win->ldGif->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(win->transIndex(), clear);
+        QVERIFY(FromValue(win->transColour()) != win->ldGif->background().rgb());
+        dialogs->answers << env->file("alpha.gif");
+        win->btnsave[1]->click();
+        const QByteArray saved = ReadBytes(env->file("alpha.gif"));
+        QCOMPARE(ReadTransparency(saved)->index, clear);
+        const QImage back = DecodeGifFirstImage(saved);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                QCOMPARE(back.pixelIndex(x, y) == clear, x < 10);
+    }
+
+    // A GIF without its trailer opens with its transparent colour, the one
+    // gifsicle reports.
+    void gifWithoutTrailerKeepsItsColour()
+    {
+        QByteArray gif = ReadBytes(smallGif("open.gif", 20, 10, true));
+        QVERIFY(gif.endsWith('\x3B'));
+        gif.chop(1);
+        const QString path = writeFile("open.gif", gif);
+        const std::optional<GifsicleInfo> info = Gifsicle(path);
+        QVERIFY2(info, "gifsicle is needed for this test (scripts/setup installs it)");
+        QCOMPARE(info->transparent, QVector<int>{2});
+        open(path);
+        QVERIFY(win->chkTransparent->isChecked());
+        QCOMPARE(win->transIndex(), info->transparent[0]);
+        QCOMPARE(FromValue(win->transColour()), ColourOf(Palette(4), info->transparent[0]));
+        QCOMPARE(win->ldGif->picture().size(), QSize(20, 10));
+        dialogs->answers << env->file("closed.gif");
+        win->btnsave[1]->click();
+        QCOMPARE(Decode(ReadBytes(env->file("closed.gif")))->transparent, info->transparent);
     }
 
     void viewsStayAligned()
