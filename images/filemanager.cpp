@@ -127,6 +127,12 @@ QString ImportFailedText(const QString &path)
            + QStringLiteral(". Please make sure that it is a valid GIF89a File.");
 }
 
+QString ImportCopyFailedText(const QString &path)
+{
+    return QStringLiteral("Unable to Import File ") + path
+           + QStringLiteral(". Its frames could not be copied into the folder of the project.");
+}
+
 QString ImportCopyTarget(const QString &projectPath, const QString &frameFile)
 {
     const QString dir = GetDirectory(projectPath);

@@ -38,6 +38,8 @@ bool CanPreview(const QString &path);
 QString DeletePrompt(const QString &path);
 QString SaveFirstText();
 QString ImportFailedText(const QString &path);
+// An animation none of whose frames could be copied beside the project.
+QString ImportCopyFailedText(const QString &path);
 
 // Where an imported frame file is copied: the project file's folder and the
 // frame's file name. When a different file already has that name there, the

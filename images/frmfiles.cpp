@@ -202,6 +202,7 @@ frmFiles::frmFiles(QWidget *parent) : QWidget(parent, Qt::Window)
     Dir1 = new DirListBox(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Label3 = fieldLabel(QStringLiteral("Directories"), Dir1, "Label3", this);
+    Dir1->setAccessibleName(Label3->text());  // item views do not take their buddy's text
 
     auto *files = new FileListBox(this);
     File1 = files;
@@ -211,6 +212,7 @@ frmFiles::frmFiles(QWidget *parent) : QWidget(parent, Qt::Window)
     File1->setDragDropMode(QAbstractItemView::DragOnly);
     File1->setDefaultDropAction(Qt::CopyAction);
     Label4 = fieldLabel(QStringLiteral("Files"), File1, "Label4", this);
+    File1->setAccessibleName(Label4->text());
 
     ledPreview = new QLabel(this);
     ledPreview->setObjectName(QStringLiteral("ledPreview"));
@@ -220,12 +222,11 @@ frmFiles::frmFiles(QWidget *parent) : QWidget(parent, Qt::Window)
     ledPreview->setAlignment(Qt::AlignCenter);
     Label7 = fieldLabel(QStringLiteral("Preview"), ledPreview, "Label7", this);
     ledPreview->setAccessibleName(Label7->text());
+    // The size labels have no fixed accessible name, so they tell their text ("Width : 30").
     lblHeight = new QLabel(this);
     lblHeight->setObjectName(QStringLiteral("lblHeight"));
-    lblHeight->setAccessibleName(QStringLiteral("Height"));
     lblWidth = new QLabel(this);
     lblWidth->setObjectName(QStringLiteral("lblWidth"));
-    lblWidth->setAccessibleName(QStringLiteral("Width"));
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
@@ -634,9 +635,10 @@ void frmFiles::ImportGif89a()
 
     SetBusyPointer();
     const GifImportResult result = ImportAnimatedGif(path);
+    const qint32 before = CurrentSequence().FrameCount();
+    QStringList failed;
     if (result.LoopCount != ImportFailedWord) {
         const QString project = ProjectPath();
-        QStringList failed;
         for (qsizetype n = 1; n < result.FrameFiles.size(); ++n) {
             const QString frame = result.FrameFiles.at(n).FileName;
             if (frame.isEmpty())
@@ -650,12 +652,18 @@ void frmFiles::ImportGif89a()
                 failed << GetFileName(frame);
             lblFile->setText(kReady);
         }
-        ResetPointer();
+    }
+    ResetPointer();
+    // Finished only when frames were added; an animation without an image,
+    // or one whose frames could not be copied, is a failure.
+    if (CurrentSequence().FrameCount() > before) {
         MsgBox(QStringLiteral("Velk has finished importing files."), Msg::OkOnly | Msg::Information);
         if (!failed.isEmpty())
             ShowError(QStringLiteral("These frames could not be copied into the folder of the project and were "
                                      "not added:")
                       + CrLf + failed.join(CrLf));
+    } else if (!failed.isEmpty()) {
+        MsgBox(ImportCopyFailedText(path), Msg::OkOnly | Msg::Exclamation);
     } else {
         MsgBox(ImportFailedText(path), Msg::OkOnly | Msg::Exclamation);
     }

@@ -11,6 +11,7 @@
 #include "project/projectfile.h"
 #include "tst_gif_fixtures.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QDrag>
@@ -165,7 +166,10 @@ private slots:
     void importKeepsOtherFiles();
     void importRefused_data();
     void importRefused();
+    void importCopiesFailing();
+    void importWithoutTrailer();
     void importNeedsSavedProject();
+    void accessibleNames();
     void foldersAndDrives();
     void unreadableDrive();
     void dragFileList();
@@ -597,6 +601,10 @@ void TestFileManager::importRefused_data()
     QTest::newRow("jpeg") << "d.jpg" << QByteArray() << onlyGif;
     QTest::newRow("GIF87a") << "old.gif" << gif87 << invalid;
     QTest::newRow("not a GIF") << "text.gif" << QByteArray("plain text") << invalid;
+    QTest::newRow("GIF89a without an image")
+        << "none.gif" << gifx::Screen(4, 4, gifx::Palette(4)) + gifx::Loop(0) + gifx::Trailer() << invalid;
+    QTest::newRow("cut inside its image")
+        << "cut.gif" << gifx::Encode({gifx::Frame{gifx::Stripes(4, 4, 1)}}).chopped(2) << invalid;
 }
 
 void TestFileManager::importRefused()
@@ -621,6 +629,45 @@ void TestFileManager::importRefused()
     QCOMPARE(f.messages.messages[0].title, ProgramTitle);
     QCOMPARE(CurrentSequence().FrameCount(), 0);
     QVERIFY(!IsBusy());
+}
+
+// Frames that cannot be copied beside the project: a failure naming the
+// file, and nothing else.
+void TestFileManager::importCopiesFailing()
+{
+    Fixture f;
+    SetProjectPath(f.site.filePath("gone/show.vk3"));  // a folder that does not exist
+    QVERIFY(gifx::WriteBytes(f.in("anim.gif"), gifx::Encode({gifx::Frame{gifx::Stripes(4, 4, 1)}})));
+    f.files->SetDir1Path(f.folder.path());
+    f.click("anim.gif");
+    f.files->cmdConvert->click();
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].text,
+             QStringLiteral("Unable to Import File %1. Its frames could not be copied into the folder of the project.")
+                 .arg(f.in("anim.gif")));
+    QCOMPARE(f.messages.messages[0].icon(), int(Msg::Exclamation));
+    QCOMPARE(CurrentSequence().FrameCount(), 0);
+    QVERIFY(!IsBusy());
+}
+
+// An animation whose trailer is missing, as other programs read it: its frames.
+void TestFileManager::importWithoutTrailer()
+{
+    Fixture f;
+    f.saved();
+    QVector<gifx::Frame> frames;
+    for (int i = 0; i < 2; ++i)
+        frames << gifx::Frame{gifx::Stripes(8, 6, i), 4, 1, i == 1 ? 3 : -1};
+    QVERIFY(gifx::WriteBytes(f.in("open.gif"), gifx::Encode(frames, 0).chopped(1)));
+    f.files->SetDir1Path(f.folder.path());
+    f.click("open.gif");
+    f.files->cmdConvert->click();
+    QCOMPARE(frameFiles(), QStringList({f.site.filePath("open_frame1.gif"), f.site.filePath("open_frame2.gif")}));
+    const std::optional<gifx::Decoded> second = gifx::Decode(bytesOf(f.site.filePath("open_frame2.gif")));
+    QVERIFY(second);
+    QCOMPARE(second->transparent, QVector<int>{3});
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].text, QString("Velk has finished importing files."));
 }
 
 void TestFileManager::importNeedsSavedProject()
@@ -774,6 +821,18 @@ void TestFileManager::help()
         QTest::keyClick(widget, Qt::Key_F1);
         QCOMPARE(LastHelpRequest().context, context);
     }
+}
+
+// The lists tell their names, and the size labels their values.
+void TestFileManager::accessibleNames()
+{
+    Fixture f;
+    auto name = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    QCOMPARE(name(f.files->File1), QString("Files"));
+    QCOMPARE(name(f.files->Dir1), QString("Directories"));
+    f.click("a.gif");
+    QCOMPARE(name(f.files->lblWidth), QString("Width : 30"));
+    QCOMPARE(name(f.files->lblHeight), QString("Height : 20"));
 }
 
 QTEST_MAIN(TestFileManager)
