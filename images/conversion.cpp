@@ -426,19 +426,21 @@ QImage medianCut(const QImage &argb, int colours)
 
 } // namespace
 
-std::optional<QByteArray> EncodePictureGif8(const QImage &picture)
+std::optional<QByteArray> EncodePictureGif8(const QImage &picture, QRgb clearColour)
 {
     if (picture.isNull())
         return std::nullopt;
-    if (picture.format() == QImage::Format_Indexed8)
+    // A palette with clear entries (a PNG's, say) is read as colours below.
+    if (picture.format() == QImage::Format_Indexed8 && !picture.hasAlphaChannel())
         return EncodeIndexedGif8(picture);
-    if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB)
+    if ((picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB)
+        && !picture.hasAlphaChannel())
         return EncodeIndexedGif8(picture.convertToFormat(QImage::Format_Indexed8));
 
     // Few colours: an exact table, so a colour seen in the picture is one of
     // the GIF's own; the median cut would round every colour. The clear
-    // (alpha) area gets an entry of its own, coloured as its first pixel, so
-    // it is never taken for an opaque colour of the same value.
+    // (alpha) area gets an entry of its own, so it is never taken for an
+    // opaque colour of the same value.
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     const bool alpha = picture.hasAlphaChannel();
     constexpr QRgb clearKey = 0;  // never the key of an opaque colour
@@ -461,7 +463,7 @@ std::optional<QByteArray> EncodePictureGif8(const QImage &picture)
                 if (clear)
                     clearIndex = int(table.size());
                 it = index.insert(key, int(table.size()));
-                table.append(in[x] | 0xFF000000u);
+                table.append(clear ? clearColour | 0xFF000000u : key);
             }
             line[x] = uchar(*it);
         }
@@ -480,18 +482,14 @@ std::optional<QByteArray> EncodePictureGif8(const QImage &picture)
         return std::nullopt;
     QVector<QRgb> cutTable = cut.colorTable();
     cutTable.resize(255, qRgb(0, 0, 0));
-    QRgb clearColour = 0;
     for (int y = 0; y < argb.height(); ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
         uchar *line = cut.scanLine(y);
         for (int x = 0; x < argb.width(); ++x)
-            if (isClear(in[x])) {
-                if (clearColour == 0)
-                    clearColour = in[x] | 0xFF000000u;
+            if (isClear(in[x]))
                 line[x] = 255;
-            }
     }
-    cutTable << clearColour;
+    cutTable << (clearColour | 0xFF000000u);
     cut.setColorTable(cutTable);
     return EncodeIndexedGif8(cut);
 }

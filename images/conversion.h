@@ -59,8 +59,9 @@ std::optional<QByteArray> EncodeIndexedGif8(const QImage &indexed);
 // Any picture as an 8-bit GIF89a file. An indexed picture, or one of at most
 // 256 colours, keeps its exact colours; others get a median-cut palette. The
 // pixels of a picture with alpha that are more than half transparent share
-// one entry of their own (not marked transparent), so the area can be picked.
-std::optional<QByteArray> EncodePictureGif8(const QImage &picture);
+// one entry of their own, of colour clearColour (not marked transparent), so
+// the area looks as it does drawn over that colour and can still be picked.
+std::optional<QByteArray> EncodePictureGif8(const QImage &picture, QRgb clearColour = qRgb(192, 192, 192));
 // The picture as a 24-bit (three-component) JPEG at a quality factor.
 std::optional<QByteArray> EncodeJpeg24(const QImage &picture, int factor);
 

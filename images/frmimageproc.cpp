@@ -556,8 +556,10 @@ void frmImageProc::LoadProcImage()
             if (!picture.isNull()) {
                 // The GIF view shows the 8-bit copy, so a colour picked there
                 // is one of the copy's entries.
+                // Its clear area is drawn as the original view draws it.
+                const QRgb clear = ledOpen->background().rgb();
                 const QImage copy =
-                    WriteCopy(EncodePictureGif8(picture), gifPath) ? LoadPicture(gifPath) : QImage();
+                    WriteCopy(EncodePictureGif8(picture, clear), gifPath) ? LoadPicture(gifPath) : QImage();
                 ldGif->setPicture(copy.isNull() ? picture : copy);
                 ldjpeg->setPicture(picture);
             }

@@ -613,34 +613,44 @@ private slots:
         QCOMPARE(Decode(ReadBytes(env->file("out2.gif")))->transparent, QVector<int>{-1});
     }
 
-    // The alpha area of a picture is an entry of its own in the 8-bit copy:
-    // picked there, exactly that area becomes transparent, not an opaque
-    // black of the same value and not the view's grey.
+    // The alpha area of a picture is an entry of its own in the 8-bit copy,
+    // drawn as the original view draws it: picked there, exactly that area
+    // becomes transparent, not an opaque black of the same value and not a
+    // grey looked up in the table.
     void alphaAreaPickedAsTransparent_data()
     {
-        QTest::addColumn<bool>("manyColours");
-        QTest::newRow("few colours") << false;
-        QTest::newRow("many colours") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("few colours") << "few";
+        QTest::newRow("many colours") << "many";
+        QTest::newRow("palette with a clear entry") << "palette";
     }
     void alphaAreaPickedAsTransparent()
     {
-        QFETCH(bool, manyColours);
-        QImage img = (manyColours ? Photo(40, 30) : FewColours(40, 30)).convertToFormat(QImage::Format_ARGB32);
+        QFETCH(QString, kind);
+        QImage img = (kind == "many" ? Photo(40, 30) : FewColours(40, 30)).convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 10; ++x) {
                 img.setPixel(x, y, qRgba(0, 0, 0, 0));          // clear
                 img.setPixel(x + 10, y, qRgba(0, 0, 0, 255));   // opaque black
             }
-        open(savePicture(img, "alpha.png"));
+        if (kind == "palette") {  // written as a palette PNG with a clear entry
+            img = img.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+            QVERIFY(img.hasAlphaChannel());
+        }
+        const QString path = savePicture(img, "alpha.png");
+        if (kind == "palette")
+            QCOMPARE(QImage(path).format(), QImage::Format_Indexed8);
+        open(path);
         const QImage shown = win->ldGif->picture();
         QCOMPARE(shown.format(), QImage::Format_Indexed8);
         const int clear = shown.pixelIndex(2, 2);
         QVERIFY(shown.pixelIndex(12, 2) != clear);
+        QCOMPARE(shown.pixel(2, 2), win->ledOpen->background().rgb());
 
         win->imgEyeDropper_Click();
         QTest::mouseClick(win->ldGif->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(win->transIndex(), clear);
-        QVERIFY(FromValue(win->transColour()) != win->ldGif->background().rgb());
+        QCOMPARE(FromValue(win->transColour()), shown.pixel(2, 2));
         dialogs->answers << env->file("alpha.gif");
         win->btnsave[1]->click();
         const QByteArray saved = ReadBytes(env->file("alpha.gif"));
