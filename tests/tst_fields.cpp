@@ -242,19 +242,21 @@ private slots:
         QTest::newRow("edge") << "cmbWrap" << true;
         QTest::newRow("horizontal direction") << "cmbDirection(0)" << true;
         QTest::newRow("vertical direction") << "cmbDirection(1)" << true;
-        QTest::newRow("sequence soundtrack") << "txtAnimSound" << false;
-        QTest::newRow("stop sound after") << "txtSoundStop" << false;
-        QTest::newRow("collision") << "cmbCollision" << false;
-        QTest::newRow("rollover") << "cmbRollover" << false;
-        QTest::newRow("transitions") << "cmbTransitions" << false;
-        QTest::newRow("fade delay") << "txtFadeDelay" << false;
-        QTest::newRow("collision sound") << "txtCollSound" << false;
-        QTest::newRow("end image") << "txtEndImage" << false;
-        QTest::newRow("end link") << "cmbEndURL" << false;
-        QTest::newRow("frame link") << "cmbFrameURL" << false;
-        QTest::newRow("panel delay") << "txtcntDelay" << false;
-        QTest::newRow("panel box") << "chkcntSpeed" << false;
-        QTest::newRow("class-file directory") << "txtOptions(2)" << false;
+        QTest::newRow("sequence soundtrack") << "txtAnimSound" << true;
+        QTest::newRow("stop sound after") << "txtSoundStop" << true;
+        QTest::newRow("collision") << "cmbCollision" << true;
+        QTest::newRow("rollover") << "cmbRollover" << true;
+        QTest::newRow("transitions") << "cmbTransitions" << true;
+        QTest::newRow("fade delay") << "txtFadeDelay" << true;
+        QTest::newRow("collision sound") << "txtCollSound" << true;
+        QTest::newRow("end image") << "txtEndImage" << true;
+        QTest::newRow("end link") << "cmbEndURL" << true;
+        QTest::newRow("panel delay") << "txtcntDelay" << true;
+        QTest::newRow("panel increment") << "txtcntIncrement" << true;
+        for (const char *box : {"chkcntSpeed", "chkcntDirection", "chkcntBehaviour", "chkcntSound", "chkcntPause"})
+            QTest::addRow("panel box %s", box) << box << true;
+        QTest::newRow("class-file directory") << "txtOptions(2)" << true;
+        // Settings of the program, not of the project.
         QTest::newRow("default directory") << "txtOptions(0)" << false;
         QTest::newRow("choose browser option") << "chkOptions(0)" << false;
     }
@@ -273,7 +275,7 @@ private slots:
             if (b->isEditable())
                 b->setEditText(QStringLiteral("http://x.example/"));
             else
-                b->setCurrentIndex(1);
+                b->setCurrentIndex(b->currentIndex() == 1 ? 0 : 1);
         } else if (auto *k = qobject_cast<QCheckBox *>(c)) {
             k->setChecked(!k->isChecked());
         } else {
@@ -627,7 +629,7 @@ private slots:
             // The frame's link is the text as typed.
             QCOMPARE(CurrentSequence().FrameList[1].LinkURL,
                      trigger == "pick" ? QStringLiteral("http://d.example/") : typed);
-            QVERIFY(!ProjectDirty);
+            QVERIFY(ProjectDirty);  // a new link for the frame
         }
     }
 

@@ -493,7 +493,8 @@ private slots:
         ProjectDirty = false;
         w->txtAnimSound->setText(QStringLiteral("/s/loop.au"));
         QCOMPARE(CurrentSequence().AnimSound, QStringLiteral("/s/loop.au"));
-        QVERIFY(!ProjectDirty);  // the soundtrack alone leaves the flag
+        QVERIFY(ProjectDirty);
+        ProjectDirty = false;
 
         w->txtEffect[2]->setText(QStringLiteral("3"));
         w->txtEffect[5]->setText(QStringLiteral("20"));

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(win->w->cmbCollision->currentText(), QStringLiteral("http://hit.example/"));
         QCOMPARE(LoadRecentList("URLCOMBO", "COMBO"),
                  (QStringList{"http://hit.example/", "http://a.example/", "http://b.example/"}));
-        QVERIFY(!ProjectDirty);
+        QVERIFY(ProjectDirty);  // the collision link belongs to the project
         // The project and the applet text read the link from there.
         QCOMPARE(win->w->ReadFields().cmbCollision.items.value(2), QStringLiteral("http://hit.example/"));
         LetUnloadFinish();
