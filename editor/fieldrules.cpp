@@ -7,14 +7,14 @@
 
 bool ReadsAsNumber(const QString &text, double *value)
 {
-    // "D" is an exponent letter too, as the platform's test allows.
+    // The grammar of the leading-number rule, so that a text that passes
+    // stores the very number it shows ("1d2" is no number).
     static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
-    QString t = text.trimmed();
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString t = text.trimmed();
     if (!re.match(t).hasMatch())
         return false;
     if (value) {
-        t.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
         bool ok = false;
         const double v = t.toDouble(&ok);
         if (!ok || !std::isfinite(v))

@@ -405,6 +405,7 @@ void frmMain::BuildSequencePanel()
     cmbCurrentAnimation->setObjectName(QStringLiteral("cmbCurrentAnimation"));
     cmbCurrentAnimation->setFixedHeight(52);
     SetHelp(cmbCurrentAnimation, 8);
+    cmbCurrentAnimation->setAccessibleName(QStringLiteral("Animation Sequences"));
     lblCurrentAnimation = Caption(QStringLiteral("Animation Sequences"), cmbCurrentAnimation);
     lblCurrentAnimation->setObjectName(QStringLiteral("lblCurrentAnimation"));
 
@@ -793,6 +794,7 @@ QWidget *frmMain::BuildAdvancedPage()
     cmbPriority->setObjectName(QStringLiteral("cmbPriority"));
     cmbPriority->setFixedWidth(130);
     SetHelp(cmbPriority, 48);
+    cmbPriority->setAccessibleName(QStringLiteral("Screen Priority"));
     cmdPUp = new QPushButton(QStringLiteral("Up"));
     cmdPUp->setObjectName(QStringLiteral("cmdPUp"));
     SetHelp(cmdPUp, 49);
@@ -1044,6 +1046,18 @@ void frmMain::WireHandlers()
     connect(cmbURL, &QComboBox::editTextChanged, this, [this] { cmbURL_Change(); });
     connect(cmbFrameURL, &QComboBox::activated, this, [this] { cmbFrameURL_Click(); });
     connect(txtAnimSound, &QLineEdit::textChanged, this, [this] { txtAnimSound_Change(); });
+    // The other project settings are kept in their controls alone; editing
+    // them changes the project as much as any field above.
+    const auto changed = [] { ProjectDirty = true; };
+    for (QLineEdit *e : {txtSoundStop, txtFadeDelay, txtCollSound, txtEndImage, txtcntDelay, txtcntIncrement,
+                         txtOptions[2]})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    for (QComboBox *c : {cmbCollision, cmbRollover, cmbTransitions})
+        connect(c, &QComboBox::currentIndexChanged, this, changed);
+    for (QComboBox *c : {cmbRollover, cmbEndURL})  // text can be typed
+        connect(c, &QComboBox::editTextChanged, this, changed);
+    for (QCheckBox *c : {chkcntSpeed, chkcntDirection, chkcntBehaviour, chkcntSound, chkcntPause})
+        connect(c, &QCheckBox::toggled, this, changed);
     txtFrame->installEventFilter(this);
     connect(spnFrames, &SpinButton::SpinUp, this, [this] { spnFrames_SpinUp(); });
     connect(spnFrames, &SpinButton::SpinDown, this, [this] { spnFrames_SpinDown(); });
@@ -1371,6 +1385,7 @@ void frmMain::tabMain_Click(int previous)
 void frmMain::Form_QueryUnload(bool &cancel, int unloadMode)
 {
     Q_UNUSED(unloadMode);
+    CommitEditedField();
     const QString caption = windowTitle();
     if (caption.size() > ProgramTitle.size()) {
         if (!SaveProject(0)) {
@@ -1380,6 +1395,10 @@ void frmMain::Form_QueryUnload(bool &cancel, int unloadMode)
         // The caption may carry the path the save just gave it.
         const QString path = windowTitle().mid(ProgramTitle.size() + 3);
         WriteIniString(QStringLiteral("General"), QStringLiteral("Last Animation Open"), path);
+    } else if (!QuerySaveChanges()) {
+        // An untitled project with changes is not dropped without a question.
+        cancel = true;
+        return;
     }
     if (EndProgram)
         EndProgram();

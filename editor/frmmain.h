@@ -231,6 +231,9 @@ public:
     void cmdStop_KeyDown(int keyCode, int shift);
 
     // --- Toolbar commands (frmmain_toolbar.cpp) ----------------------------
+    // Each command first commits the field being edited, and runs alone: a
+    // click that arrives while one runs (inside its dialogs or while it lets
+    // pending events run) starts nothing.
     void elatool_Click(qint16 index);
     void cmdUpload_Click();
     void cmdImport_Click();
@@ -304,6 +307,10 @@ public:
     void cmbEndURL_LostFocus();
     void cmbFrameURL_LostFocus();
     void cmbFrameURL_Click();
+    // Commits the field that has the focus exactly as leaving it does, so
+    // that a command uses what the field shows. Run first by every toolbar
+    // command and by closing the window.
+    void CommitEditedField();
     // Enter and leaving commit the three URL boxes, and picking "Go To URL"
     // again brings the URL dialog up again; run once by the construction.
     void WireUrlHistory();
@@ -347,6 +354,8 @@ private:
     QWidget *BuildOptionsPage();
     void WireHandlers();
     void ShowButtonHelp(QWidget *button, qint32 context, const QString &helpFile);
+    // Set while a toolbar command runs.
+    bool commandRunning_ = false;
     int lastPage_ = 0;
     static frmMain *self;
 };

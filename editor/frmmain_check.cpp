@@ -12,9 +12,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 void frmMain::cmdCheckIt_Click()
 {
+    if (commandRunning_)
+        return;
+    const QScopedValueRollback<bool> running(commandRunning_, true);
+    CommitEditedField();
     cmDlg.FileName.clear();
     cmDlg.DialogTitle = ProgramTitle + QStringLiteral(" - Please Select The HTML File To Check");
     cmDlg.Filter = QStringLiteral("All Files|*.*|HTML files|*.htm*;*.ht3;*.pub");

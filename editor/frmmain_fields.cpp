@@ -15,6 +15,7 @@
 #include "shell/numbers.h"
 #include "shell/settings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +32,12 @@ namespace {
 // A field's value as a 16-bit number: false leaves the record field alone.
 bool FieldNumber(const QString &text, qint16 &out)
 {
-    return ToInt16(LeadingNumber(text), out);
+    return FieldInt16(text, out);
 }
 
 // Takes back the character just typed in a start-position field, once the
-// change handler has ended.
+// change handler has ended. The key goes to the field itself: the message
+// may still hold the focus, or the window may not have it back yet.
 void QueueBackspace(QLineEdit *field)
 {
     QTimer::singleShot(0, field, [field] {
@@ -117,9 +119,12 @@ void frmMain::txtprop_Change(int index)
         QLineEdit *field = txtprop[index];
         const QString text = field->text();
         if (!text.trimmed().isEmpty() && !ReadsAsNumber(text)) {
+            // Typed by the user when the field has the focus; asked before
+            // the message window takes it.
+            const bool typed = field->hasFocus();
             MsgBox(index == 6 ? QStringLiteral("The Left Start Position should be a number.")
                               : QStringLiteral("The Top Start Position should be a number."));
-            if (field->hasFocus())
+            if (typed)
                 QueueBackspace(field);
             return;
         }
@@ -137,6 +142,7 @@ void frmMain::txtprop_Change(int index)
 
 void frmMain::txtAnimSound_Change()
 {
+    ProjectDirty = true;
     CurrentSequence().AnimSound = txtAnimSound->text();
 }
 
@@ -301,8 +307,14 @@ void frmMain::cmbURL_KeyPress(int &keyAscii)
 
 void frmMain::cmbEndURL_KeyPress(int &keyAscii)
 {
-    if (keyAscii == 13 && !cmbEndURL->currentText().isEmpty())
-        CommitUrl(cmbEndURL, cmbEndURL->currentText());
+    if (keyAscii != 13)
+        return;
+    const QString before = cmbEndURL->currentText();
+    if (before.isEmpty())
+        return;
+    CommitUrl(cmbEndURL, before);
+    if (cmbEndURL->currentText() != before)
+        ProjectDirty = true;
 }
 
 void frmMain::cmbFrameURL_KeyPress(int &keyAscii)
@@ -315,8 +327,13 @@ void frmMain::cmbFrameURL_KeyPress(int &keyAscii)
         return;
     }
     Animation &seq = CurrentSequence();
-    if (CurrentFrame >= 1 && CurrentFrame <= seq.FrameCount())
-        seq.FrameList[CurrentFrame].LinkURL = text;
+    if (CurrentFrame >= 1 && CurrentFrame <= seq.FrameCount()) {
+        QString &link = seq.FrameList[CurrentFrame].LinkURL;
+        if (link != text) {
+            link = text;
+            ProjectDirty = true;
+        }
+    }
     // An empty text is committed too and becomes an empty entry.
     CommitUrl(cmbFrameURL, text);
 }
@@ -326,13 +343,32 @@ void frmMain::cmbEndURL_LostFocus() { int k = 13; cmbEndURL_KeyPress(k); }
 void frmMain::cmbFrameURL_LostFocus() { int k = 13; cmbFrameURL_KeyPress(k); }
 void frmMain::cmbFrameURL_Click() { int k = 13; cmbFrameURL_KeyPress(k); }
 
+void frmMain::CommitEditedField()
+{
+    // The window's focus child, also while a message or dialog is active.
+    QWidget *f = focusWidget();
+    if (!f)
+        return;
+    const auto in = [f](const QWidget *box) { return f == box || box->isAncestorOf(f); };
+    if (in(cmbURL))
+        cmbURL_LostFocus();
+    else if (in(cmbEndURL))
+        cmbEndURL_LostFocus();
+    else if (in(cmbFrameURL))
+        cmbFrameURL_LostFocus();
+    else if (const int i = int(txtOptions.indexOf(qobject_cast<QLineEdit *>(f))); i >= 0)
+        txtOptions_LostFocus(i);
+    // The other fields store every change as it is made.
+}
+
 namespace {
 
 // Enter and leaving the box, for the three URL boxes. Keys and focus reach
 // an editable combo box itself (its line edit only through the box), so
 // this watches the boxes. Enter passes on after the commit; leaving is a
 // move to another control of the window, not the window losing the focus
-// or the box's own list opening.
+// or the box's own list opening (which takes the focus twice, the second
+// time for a reason of its own).
 class UrlBoxEvents : public QObject {
 public:
     explicit UrlBoxEvents(frmMain *w) : QObject(w), w_(w) {}
@@ -357,6 +393,11 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
                 return false;
+            if (const auto *box = qobject_cast<QComboBox *>(watched)) {
+                const QWidget *now = QApplication::focusWidget();
+                if (now && box->view() && now->window() == box->view()->window())
+                    return false;
+            }
             if (watched == w_->cmbURL)
                 w_->cmbURL_LostFocus();
             else if (watched == w_->cmbEndURL)
@@ -376,8 +417,12 @@ private:
 void frmMain::WireUrlHistory()
 {
     auto *events = new UrlBoxEvents(this);
-    for (QComboBox *box : {cmbURL, cmbEndURL, cmbFrameURL})
+    for (QComboBox *box : {cmbURL, cmbEndURL, cmbFrameURL}) {
         box->installEventFilter(events);
+        // Addresses are kept as typed: no completion turns a typed
+        // address into a longer history entry.
+        box->setCompleter(nullptr);
+    }
     // The collision list reports every pick, also of the entry already
     // chosen, so "Go To URL" picked again brings the dialog up again.
     connect(cmbCollision, &QComboBox::activated, this, [this] { cmbCollision_Click(); });

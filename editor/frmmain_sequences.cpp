@@ -153,6 +153,7 @@ void frmMain::cmdPUp_Click()
     cmbPriority->item(selected)->setText(entries[selected]);
     cmbPriority->item(moved)->setText(entries[moved]);
     cmbPriority->setCurrentRow(moved);
+    ProjectDirty = true;
 }
 
 void frmMain::cmdPDown_Click()
@@ -165,4 +166,5 @@ void frmMain::cmdPDown_Click()
     cmbPriority->item(selected)->setText(entries[selected]);
     cmbPriority->item(moved)->setText(entries[moved]);
     cmbPriority->setCurrentRow(moved);
+    ProjectDirty = true;
 }

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 bool AllSequencesHaveFrames(const QVector<Animation> &anims)
 {
@@ -60,6 +61,10 @@ bool PutOnClipboard(const QString &text)
 
 void frmMain::elatool_Click(qint16 index)
 {
+    if (commandRunning_)
+        return;
+    const QScopedValueRollback<bool> running(commandRunning_, true);
+    CommitEditedField();
     SetBusyPointer();
     cmDlg.FileName.clear();
 
@@ -166,11 +171,18 @@ void frmMain::elatool_Click(qint16 index)
 
 void frmMain::cmdUpload_Click()
 {
+    if (commandRunning_)
+        return;
+    const QScopedValueRollback<bool> running(commandRunning_, true);
+    CommitEditedField();
     frmUpload dlg(this);
     ShowModal(&dlg);
 }
 
 void frmMain::cmdImport_Click()
 {
+    if (commandRunning_)
+        return;
+    CommitEditedField();
     frmImageProc::instance()->show();
 }

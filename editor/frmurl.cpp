@@ -1,12 +1,12 @@
 #include "editor/frmurl.h"
 
 #include "editor/frmmain.h"
+#include "project/model.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +44,9 @@ frmURL::frmURL(QWidget *owner) : QWidget(owner, Qt::Dialog)
     cmbURL->setEditable(true);
     cmbURL->setInsertPolicy(QComboBox::NoInsert);
     cmbURL->setMinimumWidth(300);
-    // The dialog compares exactly: leaving the box must not swap the text
-    // typed for an entry that differs only in letter case.
-    if (QCompleter *c = cmbURL->completer())
-        c->setCaseSensitivity(Qt::CaseSensitive);
+    // The address is kept as typed: no completion swaps it for a history
+    // entry (longer, or differing in letter case).
+    cmbURL->setCompleter(nullptr);
     Label1->setBuddy(cmbURL);
     cmdOk = new QPushButton(QStringLiteral("&Ok"));
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -117,8 +116,11 @@ void frmURL::cmdOk_Click()
         hide();
         return;
     }
-    if (frmMain *main = frmMain::existing(); main && main->cmbCollision->count() > 2)
+    if (frmMain *main = frmMain::existing(); main && main->cmbCollision->count() > 2
+                                             && main->cmbCollision->itemText(2) != text) {
         main->cmbCollision->setItemText(2, text);
+        ProjectDirty = true;  // the collision link is the project's
+    }
 
     QStringList items;
     for (int i = 0; i < cmbURL->count(); ++i)

@@ -34,10 +34,12 @@ double radixNumber(const QString &s, int base)
         return v >= 0x80000000u ? v - 4294967296.0 : v;
     return v;
 }
-} // namespace
 
-double LeadingNumber(const QString &text)
+// The leading number; *overflow tells a number too large for a double,
+// which reads as 0.
+double leadingNumber(const QString &text, bool *overflow)
 {
+    *overflow = false;
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
@@ -79,7 +81,17 @@ double LeadingNumber(const QString &text)
     }
     bool ok = false;
     const double v = s.left(end).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    if (ok && std::isfinite(v))
+        return v;
+    *overflow = std::isinf(v);
+    return 0;
+}
+} // namespace
+
+double LeadingNumber(const QString &text)
+{
+    bool overflow = false;
+    return leadingNumber(text, &overflow);
 }
 
 bool ToInt16(double value, qint16 &out)
@@ -91,4 +103,11 @@ bool ToInt16(double value, qint16 &out)
         return false;
     out = qint16(r);
     return true;
+}
+
+bool FieldInt16(const QString &text, qint16 &out)
+{
+    bool overflow = false;
+    const double v = leadingNumber(text, &overflow);
+    return !overflow && ToInt16(v, out);
 }

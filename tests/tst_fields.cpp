@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -47,6 +49,39 @@ bool Activate(QWidget *w)
     w->show();
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
+}
+
+// Answers each real message window that comes up by a mouse click on its
+// first button, and keeps its text.
+class MessageWindowAnswerer : public QObject {
+public:
+    QStringList texts;
+    MessageWindowAnswerer()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->buttons().isEmpty())
+                return;
+            texts << box->text();
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        });
+        timer_.start(10);
+    }
+private:
+    QTimer timer_;
+};
+
+QByteArray TenEntryHistory()
+{
+    QByteArray ini = "[General]\r\nINI_GEN_TUTORIAL=Yes\r\n[URLCOMBO]\r\n";
+    for (int i = 0; i < 10; ++i)
+        ini += "COMBO" + QByteArray::number(i) + "=http://h" + QByteArray::number(i) + "/\r\n";
+    return ini;
+}
+
+int PageOf(const QString &box)
+{
+    return box == "cmbURL" ? frmMain::PageProperties : box == "cmbEndURL" ? frmMain::PageAdvanced : frmMain::PageURL;
 }
 
 const QByteArray kHistory = "[General]\r\nINI_GEN_TUTORIAL=Yes\r\n[URLCOMBO]\r\n"
@@ -100,6 +135,8 @@ private slots:
         QTest::newRow("decimal point") << "2.5" << true;
         QTest::newRow("point first") << ".5" << true;
         QTest::newRow("exponent") << "1e3" << true;
+        QTest::newRow("too large, still a number") << "1e400" << true;
+        QTest::newRow("D is no exponent") << "1d2" << false;
         QTest::newRow("minus alone") << "-" << false;
         QTest::newRow("point alone") << "." << false;
         QTest::newRow("trailing letters") << "12abc" << false;
@@ -153,6 +190,9 @@ private slots:
             QTest::addRow("%s lowest", f) << n << "-32768" << -32768;
             QTest::addRow("%s rounds past the top", f) << n << "32767.5" << 7;
             QTest::addRow("%s too large", f) << n << "40000" << 7;
+            QTest::addRow("%s too large for any number", f) << n << "1e400" << 7;
+            QTest::addRow("%s too small for any number", f) << n << "-1e400" << 7;
+            QTest::addRow("%s D ends the number", f) << n << "1d2" << 1;
         }
         for (const char *f : {"txtprop(6)", "txtprop(7)"}) {
             const QString n = QString::fromLatin1(f);
@@ -161,6 +201,7 @@ private slots:
             QTest::addRow("%s half down to even", f) << n << "2.5" << 2;
             QTest::addRow("%s exponent", f) << n << "1e2" << 100;
             QTest::addRow("%s too large", f) << n << "40000" << 7;
+            QTest::addRow("%s too large for any number", f) << n << "1e400" << 7;
         }
     }
 
@@ -242,19 +283,21 @@ private slots:
         QTest::newRow("edge") << "cmbWrap" << true;
         QTest::newRow("horizontal direction") << "cmbDirection(0)" << true;
         QTest::newRow("vertical direction") << "cmbDirection(1)" << true;
-        QTest::newRow("sequence soundtrack") << "txtAnimSound" << false;
-        QTest::newRow("stop sound after") << "txtSoundStop" << false;
-        QTest::newRow("collision") << "cmbCollision" << false;
-        QTest::newRow("rollover") << "cmbRollover" << false;
-        QTest::newRow("transitions") << "cmbTransitions" << false;
-        QTest::newRow("fade delay") << "txtFadeDelay" << false;
-        QTest::newRow("collision sound") << "txtCollSound" << false;
-        QTest::newRow("end image") << "txtEndImage" << false;
-        QTest::newRow("end link") << "cmbEndURL" << false;
-        QTest::newRow("frame link") << "cmbFrameURL" << false;
-        QTest::newRow("panel delay") << "txtcntDelay" << false;
-        QTest::newRow("panel box") << "chkcntSpeed" << false;
-        QTest::newRow("class-file directory") << "txtOptions(2)" << false;
+        QTest::newRow("sequence soundtrack") << "txtAnimSound" << true;
+        QTest::newRow("stop sound after") << "txtSoundStop" << true;
+        QTest::newRow("collision") << "cmbCollision" << true;
+        QTest::newRow("rollover") << "cmbRollover" << true;
+        QTest::newRow("transitions") << "cmbTransitions" << true;
+        QTest::newRow("fade delay") << "txtFadeDelay" << true;
+        QTest::newRow("collision sound") << "txtCollSound" << true;
+        QTest::newRow("end image") << "txtEndImage" << true;
+        QTest::newRow("end link") << "cmbEndURL" << true;
+        QTest::newRow("panel delay") << "txtcntDelay" << true;
+        QTest::newRow("panel increment") << "txtcntIncrement" << true;
+        for (const char *box : {"chkcntSpeed", "chkcntDirection", "chkcntBehaviour", "chkcntSound", "chkcntPause"})
+            QTest::addRow("panel box %s", box) << box << true;
+        QTest::newRow("class-file directory") << "txtOptions(2)" << true;
+        // Settings of the program, not of the project.
         QTest::newRow("default directory") << "txtOptions(0)" << false;
         QTest::newRow("choose browser option") << "chkOptions(0)" << false;
     }
@@ -273,7 +316,7 @@ private slots:
             if (b->isEditable())
                 b->setEditText(QStringLiteral("http://x.example/"));
             else
-                b->setCurrentIndex(1);
+                b->setCurrentIndex(b->currentIndex() == 1 ? 0 : 1);
         } else if (auto *k = qobject_cast<QCheckBox *>(c)) {
             k->setChecked(!k->isChecked());
         } else {
@@ -296,6 +339,8 @@ private slots:
         QTest::newRow("letter after digits") << 6 << "12x" << "12" << 12 << left;
         QTest::newRow("minus alone") << 6 << "-" << "" << 0 << left;
         QTest::newRow("top") << 7 << "4q" << "4" << 4 << top;
+        // The check and the number stored agree: D makes no exponent.
+        QTest::newRow("D after digits") << 6 << "1d" << "1" << 1 << left;
     }
 
     void startPositionTakesBackTheCharacter()
@@ -319,6 +364,32 @@ private slots:
         QCOMPARE(win->messages.messages[0].style, 0);  // OK button, no icon
         const Animation &seq = CurrentSequence();
         QCOMPARE(int(index == 6 ? seq.StartLeft : seq.StartTop), stored);
+    }
+
+    // The same with the message as a real window, which takes the focus
+    // while it is shown: the character is taken back all the same, and
+    // typing goes on without the message coming back.
+    void startPositionWithARealMessageWindow()
+    {
+        auto win = Window();
+        SetMessageHandler({});
+        MessageWindowAnswerer answerer;
+        QLineEdit *field = win->w->txtprop[6];
+        QVERIFY(Activate(win->w.get()));
+        win->w->tabMain->setCurrentIndex(frmMain::PageProperties);
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("-"));
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("The Left Start Position should be a number.")});
+        QTRY_COMPARE(field->text(), QString());
+        // The desktop gives the window the focus back, and with it the field.
+        QVERIFY(Activate(win->w.get()));
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("25"));
+        QTest::qWait(20);
+        QCOMPARE(field->text(), QStringLiteral("25"));
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(CurrentSequence().StartLeft, qint16(25));
     }
 
     // A start position that is no number (as a project file may bring) is
@@ -627,8 +698,78 @@ private slots:
             // The frame's link is the text as typed.
             QCOMPARE(CurrentSequence().FrameList[1].LinkURL,
                      trigger == "pick" ? QStringLiteral("http://d.example/") : typed);
-            QVERIFY(!ProjectDirty);
+            QVERIFY(ProjectDirty);  // a new link for the frame
         }
+    }
+
+    // Opening a box's list commits nothing: neither the half-typed text
+    // (which would drop the tenth entry) nor an empty frame link.
+    void openingTheListCommitsNothing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        for (const char *box : {"cmbURL", "cmbEndURL", "cmbFrameURL"})
+            QTest::addRow("%s half typed", box) << box << "http://half";
+        QTest::newRow("cmbFrameURL empty") << "cmbFrameURL" << "";
+    }
+
+    void openingTheListCommitsNothing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        auto win = WindowWithFrames(TenEntryHistory());
+        frmMain &w = *win->w;
+        QComboBox *c = w.findChild<QComboBox *>(box);
+        QVERIFY(Activate(&w));
+        w.tabMain->setCurrentIndex(PageOf(box));
+        c->setFocus();
+        QTest::keyClicks(c, typed);
+        const QByteArray before = IniBytes();
+        const QStringList items = Items(c);
+        QCOMPARE(items.size(), 10);
+
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 6, c->height() / 2));
+        QTRY_VERIFY(c->view()->isVisible());
+        QTest::keyClick(c->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!c->view()->isVisible());
+        QTest::qWait(10);
+
+        QCOMPARE(IniBytes(), before);
+        QCOMPARE(Items(c), items);
+        QCOMPARE(c->currentText(), typed);
+        QCOMPARE(CurrentSequence().FrameList[1].LinkURL, QString());
+        QVERIFY(!ProjectDirty || box == "cmbURL" || box == "cmbEndURL");  // typing there is an edit
+    }
+
+    // The boxes complete nothing: Enter commits the address as typed, not
+    // a longer history entry that begins with it.
+    void typedAddressIsKept_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char *box : {"cmbURL", "cmbEndURL", "cmbFrameURL"})
+            QTest::newRow(box) << box;
+    }
+
+    void typedAddressIsKept()
+    {
+        QFETCH(QString, box);
+        auto win = WindowWithFrames();
+        frmMain &w = *win->w;
+        QComboBox *c = w.findChild<QComboBox *>(box);
+        QVERIFY(Activate(&w));
+        w.tabMain->setCurrentIndex(PageOf(box));
+        c->setFocus();
+        QTest::keyClicks(c, QStringLiteral("http://a"));
+        QCOMPARE(c->currentText(), QStringLiteral("http://a"));
+        QTest::keyClick(c, Qt::Key_Return);
+        QTest::qWait(10);
+        QCOMPARE(c->currentText(), QStringLiteral("http://a"));
+        const QStringList expected{"http://a", "http://a.example/", "http://b.example/", "http://c.example/",
+                                   "http://d.example/"};
+        QCOMPARE(Items(c), expected);
+        QCOMPARE(LoadRecentList("URLCOMBO", "COMBO"), expected);
+        if (box == "cmbFrameURL")
+            QCOMPARE(CurrentSequence().FrameList[1].LinkURL, QStringLiteral("http://a"));
     }
 
     void urlCommitAddsNewAndDropsTheTenth()

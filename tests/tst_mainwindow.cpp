@@ -2,13 +2,16 @@
 // and the field handlers that write the current sequence.
 #include "editor/frmmain.h"
 #include "platform/help.h"
+#include "gifmaker.h"
 #include "platform/messages.h"
+#include "project/frames.h"
 #include "project/model.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/testenv.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -17,6 +20,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -487,13 +491,127 @@ private slots:
         QVERIFY(ProjectDirty);
     }
 
+    // Every edit of the project, made as a user makes it, marks the project
+    // changed: New then asks before it discards the edit.
+    void everyEditBringsTheSavePrompt_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("input");  // text typed, or "key:down", "key:up", "key:space", "click"
+        const int effects = frmMain::PageEffects, url = frmMain::PageURL, adv = frmMain::PageAdvanced;
+        const int panel = frmMain::PageControlPanel, opts = frmMain::PageOptions;
+        QTest::newRow("frame link") << "cmbFrameURL" << url << "http://frame.example/\t";
+        QTest::newRow("sequence soundtrack") << "txtAnimSound" << adv << "/s/loop.au";
+        QTest::newRow("stop sound after") << "txtSoundStop" << effects << "500";
+        QTest::newRow("on collision") << "cmbCollision" << effects << "key:down";
+        QTest::newRow("rollover") << "cmbRollover" << adv << "key:up";
+        QTest::newRow("transitions") << "cmbTransitions" << adv << "key:down";
+        QTest::newRow("fade delay") << "txtFadeDelay" << adv << "40";
+        QTest::newRow("collision sound") << "txtCollSound" << adv << "/s/hit.au";
+        QTest::newRow("end image") << "txtEndImage" << adv << "end.gif";
+        QTest::newRow("end link") << "cmbEndURL" << adv << "http://end.example/";
+        QTest::newRow("screen priority") << "cmdPUp" << adv << "click";
+        QTest::newRow("panel speed box") << "chkcntSpeed" << panel << "key:space";
+        QTest::newRow("panel pause box") << "chkcntPause" << panel << "key:space";
+        QTest::newRow("panel delay") << "txtcntDelay" << panel << "900";
+        QTest::newRow("panel increment") << "txtcntIncrement" << panel << "15";
+        QTest::newRow("class-file directory") << "txtOptions(2)" << opts << "/srv/classes";
+    }
+
+    void everyEditBringsTheSavePrompt()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, page);
+        QFETCH(QString, input);
+        Load(QStringLiteral("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n"));
+        QImage img(8, 6, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        const QString frame = dir->file(QStringLiteral("a.gif"));
+        QVERIFY(WriteGifFile(img, frame));
+        AddFrameFile(frame);
+        QCOMPARE(int(FramesShown), 1);
+        w->cmdAddAnimation->click();  // a second sequence to put first
+        w->cmbCurrentAnimation->setCurrentRow(0);  // back to the one with the frame
+        QCOMPARE(int(FramesShown), 1);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->tabMain->setCurrentIndex(page);
+        QWidget *c = w->findChild<QWidget *>(control);
+        QVERIFY(c && c->isVisible());
+        ProjectDirty = false;
+
+        if (input == QLatin1String("click")) {
+            QTest::mouseClick(c, Qt::LeftButton);
+        } else {
+            c->setFocus();
+            QCOMPARE(QApplication::focusWidget(), c);
+            if (input == QLatin1String("key:down"))
+                QTest::keyClick(c, Qt::Key_Down);
+            else if (input == QLatin1String("key:up"))
+                QTest::keyClick(c, Qt::Key_Up);
+            else if (input == QLatin1String("key:space"))
+                QTest::keyClick(c, Qt::Key_Space);
+            else
+                QTest::keyClicks(c, input);
+        }
+        QVERIFY(ProjectDirty);
+
+        messages->answers = {Msg::Cancel};
+        QTest::mouseClick(w->elatool[1], Qt::LeftButton);
+        QCOMPARE(messages->messages.size(), 1);
+        QCOMPARE(messages->messages[0].text, QStringLiteral("Do you want to save changes to document (Untitled)"));
+        QCOMPARE(messages->messages[0].title, QStringLiteral("Save Changes?"));
+        QCOMPARE(int(FramesShown), 1);  // Cancel keeps the project
+    }
+
+    // Closing an untitled project with changes asks too; Cancel keeps the
+    // window open, No ends the program without saving.
+    void closeUntitledWithChangesAsks()
+    {
+        Load(QStringLiteral("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n"));
+        QImage img(8, 6, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        const QString frame = dir->file(QStringLiteral("a.gif"));
+        QVERIFY(WriteGifFile(img, frame));
+        AddFrameFile(frame);
+        ProjectDirty = false;
+        w->txtSoundStop->setText(QStringLiteral("250"));
+
+        messages->answers = {Msg::Cancel};
+        QVERIFY(!w->close());
+        QCOMPARE(messages->messages.size(), 1);
+        QCOMPARE(messages->messages[0].title, QStringLiteral("Save Changes?"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(endCalls, 0);
+
+        messages->answers = {Msg::No};
+        QVERIFY(w->close());
+        QCOMPARE(messages->messages.size(), 2);
+        QCOMPARE(endCalls, 1);
+        QVERIFY(modalClasses.isEmpty());
+    }
+
+    // The two lists are named by their labels, as every other control.
+    void listsCarryTheirLabels()
+    {
+        Load(QStringLiteral("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n"));
+        const QPair<QWidget *, QString> lists[] = {{w->cmbCurrentAnimation, "Animation Sequences"},
+                                                   {w->cmbPriority, "Screen Priority"}};
+        for (const auto &[list, name] : lists) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), name);
+        }
+    }
+
     void sequenceFieldsAndDirtyFlag()
     {
         Load(QStringLiteral("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n"));
         ProjectDirty = false;
         w->txtAnimSound->setText(QStringLiteral("/s/loop.au"));
         QCOMPARE(CurrentSequence().AnimSound, QStringLiteral("/s/loop.au"));
-        QVERIFY(!ProjectDirty);  // the soundtrack alone leaves the flag
+        QVERIFY(ProjectDirty);
+        ProjectDirty = false;
 
         w->txtEffect[2]->setText(QStringLiteral("3"));
         w->txtEffect[5]->setText(QStringLiteral("20"));

@@ -380,7 +380,7 @@ void TestSequences::priorityButtons()
     w.cmdPDown->click();
     QCOMPARE(Entries(w.cmbPriority), (QStringList{"Animation 1", "Animation 3", "Animation 2"}));
     QCOMPARE(w.cmbPriority->currentRow(), 1);
-    QVERIFY(!ProjectDirty);  // the order is no part of the records
+    QVERIFY(ProjectDirty);  // the order is saved with the project
 }
 
 void TestSequences::priorityButtonsWithoutSelection()

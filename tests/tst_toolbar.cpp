@@ -3,6 +3,8 @@
 #include "applet/frmcompile.h"
 #include "editor/frmmain.h"
 #include "editor/toolbar.h"
+#include "gifmaker.h"
+#include "project/frames.h"
 #include "project/model.h"
 #include "project/projectformat.h"
 #include "shell/globals.h"
@@ -10,10 +12,12 @@
 #include "support/testenv.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 class TestToolbar : public QObject {
@@ -27,13 +31,42 @@ class TestToolbar : public QObject {
         const QString path = dir->file(name);
         QImage img(8, 6, QImage::Format_RGB32);
         img.fill(Qt::red);
-        img.save(path, "GIF");
+        WriteGifFile(img, path);
         return path;
     }
     void giveFrame(int seq, const QString &file)
     {
         Animations[seq].SetFrameCount(1);
         Animations[seq].FrameList[1] = {file, QString(), QStringLiteral("1")};
+    }
+    // A stand-in browser: it appends the page it is given to "<itself>.log".
+    QString standInBrowser()
+    {
+        const QString path = dir->file(QStringLiteral("browser.sh"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n");
+        f.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The window shown and active, its project saved at path, one frame in
+    // the strip and no change since.
+    bool readyProject(const QString &path)
+    {
+        AddFrameFile(frameFile(QStringLiteral("a.gif")));
+        w->setWindowTitle(ProgramTitle + QStringLiteral(" - ") + path);
+        DocumentPath = path;
+        ProjectDirty = false;
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w.get());
     }
 
 private slots:
@@ -230,6 +263,153 @@ private slots:
         QCOMPARE(rec.messages[0].title, QStringLiteral("No Default Browser"));
         QCOMPARE(rec.messages[0].style, int(Msg::OkCancel | Msg::Information));
         QCOMPARE(dialogs.size(), dialogCount);
+    }
+
+    // What a field shows when a command is clicked is what the command
+    // uses: the command first commits the field as leaving it would. "@"
+    // in the text stands for a stand-in browser program.
+    void commandCommitsTheFieldFirst_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("command");  // a button's name, or "close"
+        QTest::addColumn<QString>("where");    // file, clipboard, settings, browser
+        QTest::addColumn<QString>("holds");
+        const QString frame = QStringLiteral("http://frame.example/");
+        const int url = frmMain::PageURL, props = frmMain::PageProperties;
+        const int adv = frmMain::PageAdvanced, opts = frmMain::PageOptions;
+        QTest::newRow("frame link, Save") << "cmbFrameURL" << url << frame << "elatool(3)" << "file" << "URL_0 :         " + frame;
+        QTest::newRow("frame link, Output") << "cmbFrameURL" << url << frame << "elatool(5)" << "clipboard" << "\"URL_0\" value=\"" + frame;
+        QTest::newRow("frame link, New (saved at the prompt)") << "cmbFrameURL" << url << frame << "elatool(1)" << "file" << "URL_0 :         " + frame;
+        QTest::newRow("frame link, closing") << "cmbFrameURL" << url << frame << "close" << "file" << "URL_0 :         " + frame;
+        QTest::newRow("applet link, Save") << "cmbURL" << props << "http://typed.example/" << "elatool(3)" << "settings" << "COMBO0=http://typed.example/";
+        QTest::newRow("end link, Check-It") << "cmbEndURL" << adv << "http://end.example/" << "cmdCheckIt" << "settings" << "COMBO0=http://end.example/";
+        QTest::newRow("end link, Open") << "cmbEndURL" << adv << "http://end.example/" << "elatool(2)" << "settings" << "COMBO0=http://end.example/";
+        QTest::newRow("default browser, Preview") << "txtOptions(1)" << opts << "@" << "elatool(0)" << "browser" << "";
+        QTest::newRow("default browser, Upload") << "txtOptions(1)" << opts << "@" << "cmdUpload" << "settings" << "Default Browser=@";
+        QTest::newRow("default directory, Open") << "txtOptions(0)" << opts << "/srv/typed" << "elatool(2)" << "settings" << "Default Directory=/srv/typed";
+        QTest::newRow("default directory, closing") << "txtOptions(0)" << opts << "/srv/typed" << "close" << "settings" << "Default Directory=/srv/typed";
+    }
+    void commandCommitsTheFieldFirst()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, page);
+        QFETCH(QString, typed);
+        QFETCH(QString, command);
+        QFETCH(QString, where);
+        QFETCH(QString, holds);
+        const QString project = dir->file(QStringLiteral("show.vk3"));
+        const QString browser = standInBrowser();
+        typed.replace(QLatin1Char('@'), browser);
+        holds.replace(QLatin1Char('@'), browser);
+        SetModalHandler([&](QDialog *d) {
+            dialogs << QString::fromLatin1(d->metaObject()->className());
+            if (auto *c = qobject_cast<frmCompile *>(d)) {
+                c->vabtn1_Click();
+                return int(QDialog::Accepted);
+            }
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (fd && fd->acceptMode() == QFileDialog::AcceptSave && command == QLatin1String("elatool(3)")) {
+                fd->selectFile(project);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(readyProject(project));
+        MessageRecorder rec;
+        rec.answers = {Msg::Yes};  // New: save the changes
+        QGuiApplication::clipboard()->clear();
+
+        w->tabMain->setCurrentIndex(page);
+        QWidget *box = w->findChild<QWidget *>(field);
+        QVERIFY(box && box->isEnabled());
+        box->setFocus();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, typed);
+        if (command == QLatin1String("close")) {
+            QVERIFY(w->close());
+        } else {
+            auto *button = w->findChild<QToolButton *>(command);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+
+        if (where == QLatin1String("file")) {
+            QVERIFY2(fileBytes(project).contains(holds.toUtf8()), fileBytes(project).constData());
+        } else if (where == QLatin1String("clipboard")) {
+            QVERIFY2(QGuiApplication::clipboard()->text().contains(holds), qPrintable(QGuiApplication::clipboard()->text()));
+        } else if (where == QLatin1String("settings")) {
+            QVERIFY2(fileBytes(IniFile).contains(holds.toUtf8() + "\r\n"), fileBytes(IniFile).constData());
+        } else {
+            // The browser just typed is the one started: no question for one.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(browser + QStringLiteral(".log")), 5000);
+            for (const MessageRecord &m : rec.messages)
+                QVERIFY2(m.title != QLatin1String("No Default Browser"), qPrintable(m.text));
+        }
+    }
+
+    // One command at a time: clicks that arrive while Preview runs (here
+    // while it lets pending events run after starting the browser) start
+    // no second preview and no New, which would remove the page.
+    void previewRunsAlone()
+    {
+        const QString browser = standInBrowser();
+        WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Browser"), browser);
+        QVERIFY(readyProject(dir->file(QStringLiteral("show.vk3"))));
+        ProjectDirty = true;
+        MessageRecorder rec;
+        rec.answers = {Msg::No};
+        bool clickedMeanwhile = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            clickedMeanwhile = true;
+            QTest::mouseClick(w->elatool[0], Qt::LeftButton);
+            QTest::mouseClick(w->elatool[1], Qt::LeftButton);
+        });
+        QTest::mouseClick(w->elatool[0], Qt::LeftButton);
+        QVERIFY(clickedMeanwhile);
+        const QString log = browser + QStringLiteral(".log");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 5000);
+        QTest::qWait(300);  // time for a second browser, were one started
+        const QList<QByteArray> pages = fileBytes(log).trimmed().split('\n');
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(QFileInfo::exists(QString::fromUtf8(pages[0])));
+        QVERIFY(rec.messages.isEmpty());  // New never asked
+        QCOMPARE(Animations[0].FrameCount(), 1);
+
+        // Once the preview has ended, the next click runs again.
+        QTest::mouseClick(w->elatool[0], Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(fileBytes(log).trimmed().split('\n').size(), 2, 5000);
+    }
+
+    // A toolbar click inside a command's dialog starts nothing either.
+    void noCommandInsideACommandsDialog_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Save inside the compile dialog") << 5 << "frmCompile";
+        QTest::newRow("Output inside the save dialog") << 3 << "QFileDialog";
+        QTest::newRow("Open inside the new project's dialog") << 1 << "QFileDialog";
+    }
+    void noCommandInsideACommandsDialog()
+    {
+        QFETCH(int, first);
+        QFETCH(QString, dialog);
+        giveFrame(0, frameFile(QStringLiteral("a.gif")));
+        SetModalHandler([this](QDialog *d) {
+            dialogs << QString::fromLatin1(d->metaObject()->className());
+            if (dialogs.size() > 1)
+                return int(QDialog::Rejected);
+            for (int i : {0, 1, 2, 3, 5})
+                QTest::mouseClick(w->elatool[i], Qt::LeftButton);
+            QTest::mouseClick(w->cmdUpload, Qt::LeftButton);
+            QTest::mouseClick(w->cmdCheckIt, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
+        MessageRecorder rec;
+        QTest::mouseClick(w->elatool[first], Qt::LeftButton);
+        QCOMPARE(dialogs, QStringList{dialog});
+        QVERIFY(rec.messages.isEmpty());
     }
 
     void uploadIsModal()

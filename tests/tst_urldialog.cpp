@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(win->w->cmbCollision->currentText(), QStringLiteral("http://hit.example/"));
         QCOMPARE(LoadRecentList("URLCOMBO", "COMBO"),
                  (QStringList{"http://hit.example/", "http://a.example/", "http://b.example/"}));
-        QVERIFY(!ProjectDirty);
+        QVERIFY(ProjectDirty);  // the collision link belongs to the project
         // The project and the applet text read the link from there.
         QCOMPARE(win->w->ReadFields().cmbCollision.items.value(2), QStringLiteral("http://hit.example/"));
         LetUnloadFinish();
@@ -156,8 +156,18 @@ private slots:
 
     // The dialog compares exactly: the address in capitals is a new entry,
     // committed as typed even when the user leaves the box for the button.
+    // The address is committed exactly as typed: letter case counts, and
+    // nothing completes it to a longer history entry.
+    void commitIsExact_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("capitals") << "HTTP://A.EXAMPLE/";
+        QTest::newRow("beginning of an entry") << "http://a";
+    }
+
     void commitIsExact()
     {
+        QFETCH(QString, typed);
         Open();
         QVERIFY(QTest::qWaitForWindowActive(win->w.get()));
         PickGoToUrl();
@@ -166,15 +176,14 @@ private slots:
         QTRY_VERIFY(d->isActiveWindow());
         d->cmbURL->setFocus();
         QCOMPARE(QApplication::focusWidget(), d->cmbURL);
-        QTest::keyClicks(d->cmbURL, QStringLiteral("HTTP://A.EXAMPLE/"));
+        QTest::keyClicks(d->cmbURL, typed);
         QTest::keyClick(d->cmbURL, Qt::Key_Tab);  // on to the OK button
         QCOMPARE(QApplication::focusWidget(), d->cmdOk);
-        QCOMPARE(d->cmbURL->currentText(), QStringLiteral("HTTP://A.EXAMPLE/"));
+        QCOMPARE(d->cmbURL->currentText(), typed);
         QTest::mouseClick(d->cmdOk, Qt::LeftButton);
         QVERIFY(!frmURL::existing());
-        QCOMPARE(win->w->cmbCollision->itemText(2), QStringLiteral("HTTP://A.EXAMPLE/"));
-        QCOMPARE(LoadRecentList("URLCOMBO", "COMBO"),
-                 (QStringList{"HTTP://A.EXAMPLE/", "http://a.example/", "http://b.example/"}));
+        QCOMPARE(win->w->cmbCollision->itemText(2), typed);
+        QCOMPARE(LoadRecentList("URLCOMBO", "COMBO"), (QStringList{typed, "http://a.example/", "http://b.example/"}));
     }
 
     // Switching to the main window and back keeps what the user typed and
