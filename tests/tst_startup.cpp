@@ -56,6 +56,9 @@ private slots:
         QTest::newRow("plain") << "/opt/velk" << "/opt/velk/velk" << "/opt/velk/velk.ini";
         QTest::newRow("capitals") << "/opt/velk" << "/opt/velk/VELK" << "/opt/velk/velk.ini";
         QTest::newRow("mixed case with extension") << "/opt/velk/" << "/opt/velk/Velk.EXE" << "/opt/velk/velk.ini";
+        QTest::newRow("dots in the name") << "/opt/velk" << "/opt/velk/velk-3.1" << "/opt/velk/velk-3.1.ini";
+        QTest::newRow("dots and .exe") << "/opt/velk" << "/opt/velk/Velk-3.1.exe" << "/opt/velk/velk-3.1.ini";
+        QTest::newRow("other extension kept") << "/opt/velk" << "/opt/velk/velk.bin" << "/opt/velk/velk.bin.ini";
     }
     void settingsFileName()
     {
