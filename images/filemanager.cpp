@@ -106,7 +106,7 @@ bool CanPreview(const QString &path)
 {
     if (!QFileInfo(path).isFile() || !FileExists(path))
         return false;
-    const QString ext = GetExtension(path).toLower();
+    const QString ext = LastExtension(path).toLower();
     return ext == QLatin1String("gif") || ext == QLatin1String("jpg");
 }
 

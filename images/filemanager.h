@@ -30,8 +30,8 @@ QString DriveOfPath(const QStringList &drives, const QString &path);
 // A size label: caption, a blank for a number that is not negative, the
 // number ("Width :" and 120 give "Width : 120").
 QString SizeCaption(const QString &caption, qint64 value);
-// True when path names an existing file whose extension, in small letters,
-// is "gif" or "jpg" (so "A.JPG" is shown too).
+// True when path names an existing file whose last extension, in small
+// letters, is "gif" or "jpg" (so "A.JPG" and "my.anim.gif" are shown too).
 bool CanPreview(const QString &path);
 
 // Texts of the window's messages.

@@ -485,7 +485,7 @@ void frmImageProc::LoadProcImage()
 {
     const QString path = lblFile->text();
     SetBusyPointer();
-    const QString ext = GetExtension(path).toLower();
+    const QString ext = LastExtension(path).toLower();
     const QString dir = ProgramDir();
 
     if (ext == QLatin1String("gif")) {

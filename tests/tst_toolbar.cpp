@@ -66,6 +66,9 @@ private slots:
         QTest::newRow("upper") << "/p/DEMO.VKR" << true;
         QTest::newRow("dot in directory") << "/p/my.dir/old.vkr" << true;
         QTest::newRow("dotted directory, vk3") << "/p/my.vkr/new.vk3" << false;
+        QTest::newRow("two dots, vkr") << "/p/anim.v2.vkr" << true;
+        QTest::newRow("two dots, vk3") << "/p/my.anim.vk3" << false;
+        QTest::newRow("vkr inside the name") << "/p/old.vkr.vk3" << false;
     }
     void plainRules()
     {
