@@ -9,8 +9,8 @@
 // other value keeps the current pattern.
 QString PatternForType(int itemData, const QString &current);
 
-// True when name matches one of the wildcard patterns (* and ?) of pattern,
-// separated by ";", letter case ignored. "*.*" matches every name, also one
+// True when name matches one of the wildcard patterns (* and ?; "[" and "]"
+// are ordinary characters) of pattern, separated by ";", letter case ignored. "*.*" matches every name, also one
 // without a dot; an empty pattern matches every name too.
 bool MatchesPattern(const QString &name, const QString &pattern);
 

@@ -109,24 +109,58 @@ QString decodeFile(const QByteArray &bytes)
     return text;
 }
 
-// Lines ended by CR LF, LF or CR; a final line ending adds no empty line.
-QList<QStringView> splitLines(QStringView text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
+// The lines of a text, ended by CR LF, LF or CR (a final line ending adds no
+// empty line), taken one at a time: no list of every line is ever held, so a
+// file of nothing but line ends costs no more than its text.
+class LineCursor {
+public:
+    explicit LineCursor(QStringView text) : text_(text)
+    {
+        for (qsizetype i = 0; i < text_.size(); ++i) {
+            if (text_[i] == u'\r' || text_[i] == u'\n') {
+                ++count_;
+                if (text_[i] == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n')
+                    ++i;
+            } else if (i + 1 == text_.size()) {
+                ++count_; // the last line without its line end
+            }
         }
     }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
+    // Lines not yet taken.
+    qsizetype remaining() const { return count_ - taken_; }
+    // The next line; empty once every line was taken.
+    QStringView next()
+    {
+        if (taken_ == count_)
+            return {};
+        ++taken_;
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != u'\r' && text_[pos_] != u'\n')
+            ++pos_;
+        const QStringView line = text_.mid(start, pos_ - start);
+        if (pos_ < text_.size() && text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n')
+            ++pos_;
+        ++pos_;
+        return line;
+    }
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+    qsizetype count_ = 0;
+    qsizetype taken_ = 0;
+};
+
+// True when the first line of the bytes carries the ".vk3" title from column
+// 15, letter case ignored. Looked at before anything else is decoded, so a
+// file that is no project is refused at once, whatever its size.
+bool hasProject3Title(const QByteArray &bytes)
+{
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    const QByteArray title = Project3Title.toLatin1();
+    return end == 14 + title.size() && QByteArrayView(bytes).sliced(14, title.size()).compare(title, Qt::CaseInsensitive) == 0;
 }
 
 // The text from column 15 on.
@@ -373,20 +407,23 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         fail(error, QStringLiteral("file too large"));
         return false;
     }
-    const QString text = decodeFile(bytes);
-    const QList<QStringView> lines = splitLines(text);
-    if (lines.isEmpty() || column15(lines[0]).compare(Project3Title, Qt::CaseInsensitive) != 0) {
+    if (!hasProject3Title(bytes)) {
         fail(error, QStringLiteral("line 1 does not carry the title"));
         return false;
     }
-    if (lines.size() < HeaderLines) {
+    const QString text = decodeFile(bytes);
+    LineCursor lines(text);
+    if (lines.remaining() < HeaderLines) {
         fail(error, QStringLiteral("the file ends inside its header"));
         return false;
     }
+    QStringView header[HeaderLines];
+    for (QStringView &line : header)
+        line = lines.next();
 
     MainFields f = fields;
-    auto value = [&](int line) { return leftTrim(column15(lines[line - 1])); };
-    auto raw = [&](int line) { return column15(lines[line - 1]); };
+    auto value = [&](int line) { return leftTrim(column15(header[line - 1])); };
+    auto raw = [&](int line) { return column15(header[line - 1]); };
 
     f.txtOptions[2] = value(2).toString();
     f.txtprop[0] = value(3).toString();
@@ -460,11 +497,18 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         f.txtcntIncrement = raw(28).toString();
 
     const qsizetype count = qsizetype(last) + 1;
-    qsizetype pos = HeaderLines; // index of the next line
-    if (lines.size() - pos < count * BlockLines) {
+    if (lines.remaining() < count * BlockLines) {
         fail(error, QStringLiteral("more sequences than the file holds"));
         return false;
     }
+    // Every line of a sequence block carries its label, so an empty line
+    // there is no project (a title followed by nothing but line ends).
+    bool emptyLine = false;
+    auto next = [&] {
+        const QStringView line = lines.next();
+        emptyLine = emptyLine || line.isEmpty();
+        return line;
+    };
 
     QVector<Animation> result(count);
     for (qsizetype i = 0; i < count; ++i) {
@@ -474,9 +518,13 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         const qsizetype later = (count - 1 - i) * BlockLines;
 
         qint16 n = 0;
-        if (!ConvertInt16(afterLabel(lines[pos++], l.total), n))
+        if (!ConvertInt16(afterLabel(next(), l.total), n))
             n = 0;
-        if (n < 0 || lines.size() - pos < qsizetype(n) * 3 + (BlockLines - 1) + later) {
+        if (emptyLine) {
+            fail(error, QStringLiteral("sequence %1: an empty line in its block").arg(i));
+            return false;
+        }
+        if (n < 0 || lines.remaining() < qsizetype(n) * 3 + (BlockLines - 1) + later) {
             fail(error, QStringLiteral("sequence %1: frame count %2 does not fit the file").arg(i).arg(n));
             return false;
         }
@@ -484,21 +532,25 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
             a.SetFrameCount(n);
             for (int j = 1; j <= n; ++j) {
                 FrameEntry &fr = a.FrameList[j];
-                fr.ImageFile = afterLabel(lines[pos++], l.frame).toString();
-                fr.LinkURL = afterLabel(lines[pos++], l.url).toString();
-                fr.Order = afterLabel(lines[pos++], l.order).toString();
+                fr.ImageFile = afterLabel(next(), l.frame).toString();
+                fr.LinkURL = afterLabel(next(), l.url).toString();
+                fr.Order = afterLabel(next(), l.order).toString();
             }
         }
-        ConvertInt16(afterLabel(lines[pos++], l.left), a.StartLeft);
-        ConvertInt16(afterLabel(lines[pos++], l.top), a.StartTop);
-        ConvertInt16(afterLabel(lines[pos++], l.hdir), a.HDirection);
-        ConvertInt16(afterLabel(lines[pos++], l.vdir), a.VDirection);
-        ToInt16(numberOf(afterLabel(lines[pos++], l.hspeed)), a.HSpeed);
-        ToInt16(numberOf(afterLabel(lines[pos++], l.vspeed)), a.VSpeed);
-        a.Repeat = afterLabel(lines[pos++], l.repeat).toString();
-        a.AnimSound = afterLabel(lines[pos++], l.sound).toString();
-        a.TimeOut = afterLabel(lines[pos++], l.timeout).toString();
-        ConvertInt16(afterLabel(lines[pos++], l.edge), a.Edge);
+        ConvertInt16(afterLabel(next(), l.left), a.StartLeft);
+        ConvertInt16(afterLabel(next(), l.top), a.StartTop);
+        ConvertInt16(afterLabel(next(), l.hdir), a.HDirection);
+        ConvertInt16(afterLabel(next(), l.vdir), a.VDirection);
+        ToInt16(numberOf(afterLabel(next(), l.hspeed)), a.HSpeed);
+        ToInt16(numberOf(afterLabel(next(), l.vspeed)), a.VSpeed);
+        a.Repeat = afterLabel(next(), l.repeat).toString();
+        a.AnimSound = afterLabel(next(), l.sound).toString();
+        a.TimeOut = afterLabel(next(), l.timeout).toString();
+        ConvertInt16(afterLabel(next(), l.edge), a.Edge);
+        if (emptyLine) {
+            fail(error, QStringLiteral("sequence %1: an empty line in its block").arg(i));
+            return false;
+        }
     }
 
     f.cmbCurrentAnimation.items.clear();
@@ -521,10 +573,11 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         return false;
     }
     const QString text = decodeFile(bytes);
-    const QList<QStringView> lines = splitLines(text);
+    LineCursor lines(text);
 
     MainFields f = fields;
     Animation a;
+    bool known = false; // a line with one of the labels was read
     int frames = 0;
     int links = 0;
     auto int16 = [&](QStringView v, qint16 &out, qsizetype line) {
@@ -534,8 +587,8 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         return false;
     };
 
-    for (qsizetype ln = 0; ln < lines.size(); ++ln) {
-        const QStringView line = lines[ln];
+    for (qsizetype ln = 0; lines.remaining() > 0; ++ln) {
+        const QStringView line = lines.next();
         if (line.size() <= 14)
             continue;
         const QStringView label = line.left(14);
@@ -554,6 +607,7 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         } else if (is(u"URL :         ")) {
             ++links;
             const QStringView link = leftTrim(v);
+            known = true;
             if (link.compare(NoUrlText, Qt::CaseInsensitive) == 0)
                 continue;
             if (links > frames) {
@@ -604,7 +658,15 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
             f.txtprop[4] = v.toString();
         } else if (is(u"Startup Img : ")) {
             f.txtprop[5] = v.toString();
+        } else {
+            continue;
         }
+        known = true;
+    }
+    // Not one line of a project (say, nothing but line ends): no project.
+    if (!known) {
+        fail(error, QStringLiteral("no line carries a known label"));
+        return false;
     }
 
     // What the effect fields' handlers copy into the sequence.

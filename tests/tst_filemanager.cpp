@@ -191,6 +191,8 @@ void TestFileManager::patternMatch_data()
     QTest::newRow("question mark") << "ab.gif" << "?.gif" << false;
     QTest::newRow("empty pattern") << "x.y" << "" << true;
     QTest::newRow("plain name") << "notes.txt" << "NOTES.TXT" << true;
+    QTest::newRow("brackets are characters") << "a[1].gif" << "a[1].gif" << true;
+    QTest::newRow("brackets are no set") << "a1.gif" << "a[1].gif" << false;
 }
 
 void TestFileManager::patternMatch()
