@@ -114,41 +114,53 @@ QString decodeFile(const QByteArray &bytes)
 // file of nothing but line ends costs no more than its text.
 class LineCursor {
 public:
-    explicit LineCursor(QStringView text) : text_(text)
+    explicit LineCursor(QStringView text) : text_(text) {}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    // True when at least n lines are left. Lines are counted ahead only as
+    // far as asked, each once, so a check never reads the whole rest.
+    bool hasLines(qsizetype n)
     {
-        for (qsizetype i = 0; i < text_.size(); ++i) {
-            if (text_[i] == u'\r' || text_[i] == u'\n') {
-                ++count_;
-                if (text_[i] == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n')
-                    ++i;
-            } else if (i + 1 == text_.size()) {
-                ++count_; // the last line without its line end
-            }
+        if (scanPos_ < pos_) {
+            scanPos_ = pos_;
+            scanned_ = taken_;
         }
+        while (scanned_ - taken_ < n && scanPos_ < text_.size()) {
+            scanPos_ = lineEnd(scanPos_);
+            ++scanned_;
+        }
+        return scanned_ - taken_ >= n;
     }
-    // Lines not yet taken.
-    qsizetype remaining() const { return count_ - taken_; }
     // The next line; empty once every line was taken.
     QStringView next()
     {
-        if (taken_ == count_)
+        if (atEnd())
             return {};
         ++taken_;
         const qsizetype start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != u'\r' && text_[pos_] != u'\n')
-            ++pos_;
-        const QStringView line = text_.mid(start, pos_ - start);
-        if (pos_ < text_.size() && text_[pos_] == u'\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == u'\n')
-            ++pos_;
-        ++pos_;
-        return line;
+        qsizetype end = start;
+        while (end < text_.size() && text_[end] != u'\r' && text_[end] != u'\n')
+            ++end;
+        pos_ = lineEnd(start);
+        return text_.mid(start, end - start);
     }
 
 private:
+    // Where the line that begins at from ends, its line end included.
+    qsizetype lineEnd(qsizetype from) const
+    {
+        qsizetype i = from;
+        while (i < text_.size() && text_[i] != u'\r' && text_[i] != u'\n')
+            ++i;
+        if (i < text_.size() && text_[i] == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n')
+            ++i;
+        return qMin(i + 1, text_.size());
+    }
+
     QStringView text_;
     qsizetype pos_ = 0;
-    qsizetype count_ = 0;
-    qsizetype taken_ = 0;
+    qsizetype taken_ = 0;    // lines taken by next()
+    qsizetype scanPos_ = 0;  // lines counted ahead: scanned_ of them end here
+    qsizetype scanned_ = 0;
 };
 
 // True when the first line of the bytes carries the ".vk3" title from column
@@ -413,7 +425,7 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
     }
     const QString text = decodeFile(bytes);
     LineCursor lines(text);
-    if (lines.remaining() < HeaderLines) {
+    if (!lines.hasLines(HeaderLines)) {
         fail(error, QStringLiteral("the file ends inside its header"));
         return false;
     }
@@ -497,7 +509,7 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         f.txtcntIncrement = raw(28).toString();
 
     const qsizetype count = qsizetype(last) + 1;
-    if (lines.remaining() < count * BlockLines) {
+    if (!lines.hasLines(count * BlockLines)) {
         fail(error, QStringLiteral("more sequences than the file holds"));
         return false;
     }
@@ -524,7 +536,7 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
             fail(error, QStringLiteral("sequence %1: an empty line in its block").arg(i));
             return false;
         }
-        if (n < 0 || lines.remaining() < qsizetype(n) * 3 + (BlockLines - 1) + later) {
+        if (n < 0 || !lines.hasLines(qsizetype(n) * 3 + (BlockLines - 1) + later)) {
             fail(error, QStringLiteral("sequence %1: frame count %2 does not fit the file").arg(i).arg(n));
             return false;
         }
@@ -587,7 +599,7 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         return false;
     };
 
-    for (qsizetype ln = 0; lines.remaining() > 0; ++ln) {
+    for (qsizetype ln = 0; !lines.atEnd(); ++ln) {
         const QStringView line = lines.next();
         if (line.size() <= 14)
             continue;

@@ -28,21 +28,10 @@ qsizetype nameStart(const QString &path)
     return path.lastIndexOf(Sep) + 1;
 }
 
-// The names in dir that match the wildcard pattern (filters as for QDir).
-QStringList matchingEntries(const QString &dir, const QString &pattern, QDir::Filters filters)
+// A wildcard pattern as an expression. Only "*" and "?" are wildcards: "["
+// and "]" are ordinary characters of a file name, escaped with the rest.
+QRegularExpression wildcardExpression(const QString &pattern)
 {
-    QStringList names;
-    for (const QString &n : QDir(dir).entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        if (WildcardMatches(n, pattern))
-            names << n;
-    return names;
-}
-} // namespace
-
-bool WildcardMatches(const QString &name, const QString &pattern)
-{
-    // Only "*" and "?" are wildcards: "[" and "]" are ordinary characters of
-    // a file name, so they are escaped with everything else.
     QString rx;
     rx.reserve(pattern.size() * 2 + 2);
     for (const QChar c : pattern) {
@@ -53,9 +42,25 @@ bool WildcardMatches(const QString &name, const QString &pattern)
         else
             rx += QRegularExpression::escape(QString(c));
     }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return re.match(name).hasMatch();
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption
+                                                                           | QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The names in dir that match the wildcard pattern (filters as for QDir).
+QStringList matchingEntries(const QString &dir, const QString &pattern, QDir::Filters filters)
+{
+    const QRegularExpression re = wildcardExpression(pattern);
+    QStringList names;
+    for (const QString &n : QDir(dir).entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        if (re.match(n).hasMatch())
+            names << n;
+    return names;
+}
+} // namespace
+
+bool WildcardMatches(const QString &name, const QString &pattern)
+{
+    return wildcardExpression(pattern).match(name).hasMatch();
 }
 
 bool PathExists(const QString &path)
