@@ -137,10 +137,13 @@ public:
             return {};
         ++taken_;
         const qsizetype start = pos_;
-        qsizetype end = start;
-        while (end < text_.size() && text_[end] != u'\r' && text_[end] != u'\n')
-            ++end;
         pos_ = lineEnd(start);
+        // The line without its line end (a line holds none inside).
+        qsizetype end = pos_;
+        if (end > start && text_[end - 1] == u'\n')
+            --end;
+        if (end > start && text_[end - 1] == u'\r')
+            --end;
         return text_.mid(start, end - start);
     }
 
@@ -163,20 +166,38 @@ private:
     qsizetype scanned_ = 0;
 };
 
-// True when the first line of the bytes carries the ".vk3" title from column
-// 15, letter case ignored. Looked at before anything else is decoded, so a
-// file that is no project is refused at once, whatever its size.
-bool hasProject3Title(const QByteArray &bytes)
-{
-    qsizetype end = 0;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-        ++end;
-    const QByteArray title = Project3Title.toLatin1();
-    return end == 14 + title.size() && QByteArrayView(bytes).sliced(14, title.size()).compare(title, Qt::CaseInsensitive) == 0;
-}
-
 // The text from column 15 on.
 QStringView column15(QStringView line) { return line.size() > 14 ? line.mid(14) : QStringView(); }
+
+// True when the first line of the bytes carries the ".vk3" title from column
+// 15, letter case ignored. Only that line is looked at, before anything else
+// is decoded, so a file that is no project is refused at once, whatever its
+// size.
+bool hasProject3Title(const QByteArray &bytes)
+{
+    // 14 label characters of at most 4 bytes each, then the title.
+    const qsizetype longest = 14 * 4 + Project3Title.size();
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
+        if (++end > longest)
+            return false;
+    }
+    const QString first = decodeFile(bytes.left(end));
+    return column15(first).compare(Project3Title, Qt::CaseInsensitive) == 0;
+}
+
+// True when some line of the bytes is longer than length bytes (and so
+// may be longer than length characters).
+bool hasLineLongerThan(const QByteArray &bytes, qsizetype length)
+{
+    qsizetype run = 0;
+    for (const char c : bytes) {
+        run = (c == '\r' || c == '\n') ? 0 : run + 1;
+        if (run > length)
+            return true;
+    }
+    return false;
+}
 
 // A sequence line's value: the text after its own label, so that two-digit
 // sequence indexes read back; a line that does not carry the label is read
@@ -582,6 +603,12 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
 {
     if (bytes.size() > MaxProjectFileSize) {
         fail(error, QStringLiteral("file too large"));
+        return false;
+    }
+    // Only lines longer than a label count; a file without one (say,
+    // nothing but line ends) is refused before it is decoded.
+    if (!hasLineLongerThan(bytes, 14)) {
+        fail(error, QStringLiteral("no line carries a known label"));
         return false;
     }
     const QString text = decodeFile(bytes);
