@@ -1,8 +1,15 @@
 // Writes and reads back ".vk3" projects of 1,000 and 10,000 frames with the
 // file writer and reader alone, and checks that the cost grows linearly.
+// Then opens hostile files of 200 MB of line feeds through the open
+// procedures and measures the time and the peak memory each takes, which
+// must stay under four times the file's size.
+#include "platform/messages.h"
+#include "project/projectfile.h"
 #include "project/projectformat.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +93,78 @@ Timing measure(int frames)
     return best;
 }
 
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when unknown.
+long long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray want = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(want))
+            return line.mid(want.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak-memory mark afresh at the present use.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+constexpr double AllowedMemoryRatio = 4.0;
+
+struct Hostile {
+    const char *name;
+    QByteArray head; // before the line feeds
+    bool version2;
+};
+
+// Opens each hostile file and prints its time and peak memory; false when
+// one was accepted or took more than the allowed memory.
+bool measureHostileFiles()
+{
+    constexpr qsizetype Feeds = 200LL * 1024 * 1024;
+    QTemporaryDir dir;
+    SetMessageHandler([](const MessageRecord &) { return int(Msg::Ok); });
+    bool ok = true;
+    std::printf("\nhostile file                 MB     ms        peak MB   ratio\n");
+    for (const Hostile &h : {Hostile{"line feeds (.vk3)", {}, false}, Hostile{"line feeds (.vkr)", {}, true},
+                             Hostile{"title, line feeds (.vk3)", "Velk Title:   Velk 3 Animation\r\n", false}}) {
+        const QString path = dir.filePath(h.version2 ? QStringLiteral("hostile.vkr") : QStringLiteral("hostile.vk3"));
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            f.write(h.head);
+            const QByteArray chunk(1 << 20, '\n');
+            for (qsizetype done = 0; done < Feeds; done += chunk.size())
+                f.write(chunk);
+        }
+        const double fileMb = (h.head.size() + Feeds) / 1048576.0;
+        const bool peakKnown = resetPeak();
+        const long long before = statusKb("VmRSS");
+        QElapsedTimer t;
+        t.start();
+        if (h.version2)
+            LoadProject2(path);
+        else
+            LoadProject3(path);
+        const double ms = t.nsecsElapsed() / 1e6;
+        const double peakMb = (statusKb("VmHWM") - before) / 1024.0;
+        const double ratio = peakMb / fileMb;
+        const bool refused = ProjectPath().isEmpty();
+        const bool fits = peakKnown && ratio < AllowedMemoryRatio;
+        std::printf("%-28s %-6.0f %-9.1f %-9.1f %-5.2f %s%s\n", h.name, fileMb, ms, peakMb, ratio,
+                    refused ? "refused" : "ACCEPTED", fits ? "" : peakKnown ? " TOO MUCH MEMORY" : " (peak unknown)");
+        ok = ok && refused && fits;
+        QFile::remove(path);
+    }
+    SetMessageHandler({});
+    return ok;
+}
+
 } // namespace
 
 int main()
@@ -99,5 +178,8 @@ int main()
     const double ratio = large.total() / small.total();
     std::printf("ratio 10,000 / 1,000 frames: %.2f (limit %.0f) %s\n", ratio, AllowedRatio,
                 ratio <= AllowedRatio ? "OK" : "TOO SLOW");
-    return ratio <= AllowedRatio ? 0 : 1;
+    const bool hostileOk = measureHostileFiles();
+    std::printf("hostile files: peak memory limit %.0f x the file's size %s\n", AllowedMemoryRatio,
+                hostileOk ? "OK" : "FAILED");
+    return ratio <= AllowedRatio && hostileOk ? 0 : 1;
 }

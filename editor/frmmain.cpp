@@ -100,6 +100,7 @@ bool RunFileDialog(CommonDialog &d, QFileDialog::AcceptMode mode)
     }
     if (!d.InitDir.isEmpty())
         dlg.setDirectory(d.InitDir);
+    dlg.setDefaultSuffix(d.DefaultExt);
     if (!d.FileName.isEmpty())
         dlg.selectFile(d.FileName);
     const bool mustExist = (d.Flags & 4096) && mode == QFileDialog::AcceptOpen;

@@ -60,6 +60,7 @@ public:
     QString Filter;       // "desc|pattern|desc|pattern"
     int FilterIndex = 1;  // 1-based
     QString InitDir;
+    QString DefaultExt;   // added to a typed name that has no extension
     int Flags = 0;        // open/save flags (4 hide read-only, 2 overwrite prompt, ...)
     bool CancelError = false;
     quint32 Color = 0;    // colour dialog: red in the low byte

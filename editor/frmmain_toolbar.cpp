@@ -32,7 +32,8 @@ bool AllSequencesHaveFrames(const QVector<Animation> &anims)
 
 bool IsVersion2Project(const QString &path)
 {
-    return GetExtension(path).compare(QLatin1String("vkr"), Qt::CaseInsensitive) == 0;
+    // The type is the last extension: "anim.v2.vkr" is a version-2 file.
+    return LastExtension(path).compare(QLatin1String("vkr"), Qt::CaseInsensitive) == 0;
 }
 
 namespace {
@@ -107,10 +108,13 @@ void frmMain::elatool_Click(qint16 index)
         cmDlg.InitDir = txtOptions[0]->text();
         cmDlg.Filter = QStringLiteral("Velk 3 Files (*.vk3)|*.vk3|Velk 2 Files (*.vkr)|*.vkr");
         cmDlg.FilterIndex = 1;
+        cmDlg.DefaultExt = QStringLiteral("vk3");  // "demo" opens "demo.vk3"
         cmDlg.Flags = 4 | 4096 | 32768;
         cmDlg.CancelError = true;
         cmDlg.owner = this;
-        if (!cmDlg.ShowOpen())
+        const bool chosen = cmDlg.ShowOpen();
+        cmDlg.DefaultExt.clear();  // the other dialogs add no extension
+        if (!chosen)
             break; // cancelled: the new empty project stays
         if (cmDlg.FileName.isEmpty()) {
             MsgBox(QStringLiteral("Resource shortage: filename not returned."), Msg::Exclamation,

@@ -7,7 +7,7 @@
 
 // True when every sequence has at least one frame.
 bool AllSequencesHaveFrames(const QVector<Animation> &anims);
-// True when the project file is of the older ".vkr" format (by the
+// True when the project file is of the older ".vkr" format (by the last
 // extension of its file name, letter case ignored).
 bool IsVersion2Project(const QString &path);
 

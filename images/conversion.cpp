@@ -516,7 +516,7 @@ SaveSetup MakeSaveSetup(const QString &source, const QString &original)
 {
     SaveSetup s;
     const QString name = GetFileName(original);
-    const QString ext = GetExtension(source);
+    const QString ext = LastExtension(source);
     s.initDir = GetDirectory(original);
     s.title = ProgramTitle + QStringLiteral(" - Save Graphic As");
     if (ext == QLatin1String("jpg")) {

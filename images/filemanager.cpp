@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -52,9 +51,7 @@ bool MatchesPattern(const QString &name, const QString &pattern)
         part = part.trimmed();
         if (part.isEmpty() || part == QLatin1String("*.*") || part == QLatin1String("*"))
             return true;
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(part),
-                                    QRegularExpression::CaseInsensitiveOption);
-        if (re.isValid() && re.match(name).hasMatch())
+        if (WildcardMatches(name, part))
             return true;
     }
     return false;
@@ -106,7 +103,7 @@ bool CanPreview(const QString &path)
 {
     if (!QFileInfo(path).isFile() || !FileExists(path))
         return false;
-    const QString ext = GetExtension(path).toLower();
+    const QString ext = LastExtension(path).toLower();
     return ext == QLatin1String("gif") || ext == QLatin1String("jpg");
 }
 

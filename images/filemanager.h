@@ -9,8 +9,8 @@
 // other value keeps the current pattern.
 QString PatternForType(int itemData, const QString &current);
 
-// True when name matches one of the wildcard patterns (* and ?) of pattern,
-// separated by ";", letter case ignored. "*.*" matches every name, also one
+// True when name matches one of the wildcard patterns (* and ?; "[" and "]"
+// are ordinary characters) of pattern, separated by ";", letter case ignored. "*.*" matches every name, also one
 // without a dot; an empty pattern matches every name too.
 bool MatchesPattern(const QString &name, const QString &pattern);
 
@@ -30,8 +30,8 @@ QString DriveOfPath(const QStringList &drives, const QString &path);
 // A size label: caption, a blank for a number that is not negative, the
 // number ("Width :" and 120 give "Width : 120").
 QString SizeCaption(const QString &caption, qint64 value);
-// True when path names an existing file whose extension, in small letters,
-// is "gif" or "jpg" (so "A.JPG" is shown too).
+// True when path names an existing file whose last extension, in small
+// letters, is "gif" or "jpg" (so "A.JPG" and "my.anim.gif" are shown too).
 bool CanPreview(const QString &path);
 
 // Texts of the window's messages.

@@ -619,7 +619,7 @@ void frmFiles::ImportGif89a()
     if (adding_)
         return;
     const QString path = CurrentFilePath();
-    if (GetExtension(path) != QLatin1String("gif")) {
+    if (LastExtension(path) != QLatin1String("gif")) {
         MsgBox(QStringLiteral("Only GIF89a Files may be imported."), Msg::OkOnly | Msg::Exclamation);
         return;
     }

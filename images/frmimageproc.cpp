@@ -493,7 +493,7 @@ void frmImageProc::LoadProcImage()
 {
     const QString path = lblFile->text();
     SetBusyPointer();
-    const QString ext = GetExtension(path).toLower();
+    const QString ext = LastExtension(path).toLower();
     const QString dir = ProgramDir();
     // Nothing of the previous picture's transparency carries over.
     transparentIndex = -1;

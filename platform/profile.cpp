@@ -2,42 +2,108 @@
 
 #include "platform/filewrite.h"
 
+#include <QByteArrayView>
 #include <QFile>
-#include <QStringList>
+#include <QList>
+#include <QStringDecoder>
 
+// The file is handled as bytes: a write splices its one line into the file's
+// own bytes, so lines it does not change (whatever their encoding), a
+// byte-order mark and each line's own terminator stay exactly as they were.
+// Only the names and the value being looked up are decoded.
 namespace {
+
+const QByteArray Bom = "\xef\xbb\xbf";
+
+// One line as offsets into the file's bytes: its text is [text, textEnd),
+// its terminator [textEnd, end) ("" for a last line without one).
 struct Line {
-    QString text;
-    QString end;  // the line's own terminator ("" for a last line without one)
+    qsizetype text;
+    qsizetype textEnd;
+    qsizetype end;
 };
 
-QList<Line> readLines(const QString &file, bool *exists)
+QList<Line> splitLines(const QByteArray &all)
 {
     QList<Line> lines;
-    QFile f(file);
-    *exists = f.open(QIODevice::ReadOnly);
-    if (!*exists)
-        return lines;
-    const QString all = QString::fromUtf8(f.readAll());
-    qsizetype start = 0;
+    // A byte-order mark belongs to no line's text.
+    qsizetype start = all.startsWith(Bom) ? Bom.size() : 0;
     const qsizetype n = all.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = all.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+    for (qsizetype i = start; i < n; ++i) {
+        const char c = all.at(i);
+        if (c != '\r' && c != '\n')
             continue;
-        qsizetype endLen = 1;
-        if (c == QLatin1Char('\r') && i + 1 < n && all.at(i + 1) == QLatin1Char('\n'))
-            endLen = 2;
-        lines << Line{all.mid(start, i - start), all.mid(i, endLen)};
-        i += endLen - 1;
-        start = i + 1;
+        qsizetype end = i + 1;
+        if (c == '\r' && end < n && all.at(end) == '\n')
+            ++end;
+        lines << Line{start, i, end};
+        start = end;
+        i = end - 1;
     }
-    if (start < n)
-        lines << Line{all.mid(start), QString()};
+    if (start < n || lines.isEmpty())
+        lines << Line{start, n, n};
     return lines;
 }
 
-QString trimmed(const QString &s)
+bool readFile(const QString &file, QByteArray *all)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *all = f.readAll();
+    return true;
+}
+
+QByteArrayView trimmed(QByteArrayView s)
+{
+    qsizetype b = 0, e = s.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (b < e && blank(s.at(b)))
+        ++b;
+    while (e > b && blank(s.at(e - 1)))
+        --e;
+    return s.sliced(b, e - b);
+}
+
+// UTF-8 where the bytes are valid UTF-8, otherwise Latin-1 (files written by
+// older systems).
+QString decode(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+bool sameName(QByteArrayView bytes, const QString &name)
+{
+    return decode(bytes).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The section name of a "[name]" line; false for other lines.
+bool sectionOf(QByteArrayView line, QByteArrayView *name)
+{
+    const QByteArrayView t = trimmed(line);
+    if (!t.startsWith('['))
+        return false;
+    const qsizetype close = t.indexOf(']');
+    *name = trimmed(close < 0 ? t.sliced(1) : t.sliced(1, close - 1));
+    return true;
+}
+
+// The key and value of a "key=value" line; false for other lines.
+bool keyOf(QByteArrayView line, QByteArrayView *key, QByteArrayView *value)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return false;
+    *key = trimmed(line.first(eq));
+    *value = trimmed(line.sliced(eq + 1));
+    return true;
+}
+
+QString trimmedText(const QString &s)
 {
     qsizetype b = 0, e = s.size();
     auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
@@ -48,34 +114,6 @@ QString trimmed(const QString &s)
     return s.mid(b, e - b);
 }
 
-// The section name of a "[name]" line; false for other lines.
-bool sectionOf(const QString &line, QString *name)
-{
-    const QString t = trimmed(line);
-    if (!t.startsWith(QLatin1Char('[')))
-        return false;
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
-    *name = trimmed(close < 0 ? t.mid(1) : t.mid(1, close - 1));
-    return true;
-}
-
-// The key and value of a "key=value" line; false for other lines.
-bool keyOf(const QString &line, QString *key, QString *value)
-{
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return false;
-    *key = trimmed(line.left(eq));
-    if (value)
-        *value = trimmed(line.mid(eq + 1));
-    return true;
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 QString oneLine(const QString &s)
 {
     QString r = s;
@@ -83,57 +121,73 @@ QString oneLine(const QString &s)
     r.remove(QLatin1Char('\n'));
     return r;
 }
+
+// The first ProfileValueLimit characters; a surrogate pair is never split.
+QString cut(const QString &v)
+{
+    if (v.size() <= ProfileValueLimit)
+        return v;
+    qsizetype n = ProfileValueLimit;
+    if (v.at(n - 1).isHighSurrogate())
+        --n;
+    return v.left(n);
+}
 } // namespace
 
 QString ReadProfileString(const QString &file, const QString &section, const QString &key)
 {
     if (file.isEmpty())
         return QString();
-    bool exists = false;
-    const QList<Line> lines = readLines(file, &exists);
-    const QString wantSection = trimmed(section);
-    const QString wantKey = trimmed(key);
+    QByteArray all;
+    if (!readFile(file, &all))
+        return QString();
+    const QString wantSection = trimmedText(section);
+    const QString wantKey = trimmedText(key);
     bool inSection = false;
-    for (const Line &l : lines) {
-        QString name;
-        if (sectionOf(l.text, &name)) {
+    for (const Line &l : splitLines(all)) {
+        const QByteArrayView text = QByteArrayView(all).sliced(l.text, l.textEnd - l.text);
+        QByteArrayView name;
+        if (sectionOf(text, &name)) {
             if (inSection)
                 break;  // the first section of that name is the one read
             inSection = sameName(name, wantSection);
             continue;
         }
-        QString k, v;
-        if (!inSection || !keyOf(l.text, &k, &v) || !sameName(k, wantKey))
+        QByteArrayView k, v;
+        if (!inSection || !keyOf(text, &k, &v) || !sameName(k, wantKey))
             continue;
-        if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-            v = v.mid(1, v.size() - 2);
-        return v.left(ProfileValueLimit);
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.sliced(1, v.size() - 2);
+        return cut(decode(v));
     }
     return QString();
 }
 
 bool WriteProfileString(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    const QString sec = trimmed(oneLine(section));
-    const QString k = trimmed(oneLine(key));
+    const QString sec = trimmedText(oneLine(section));
+    const QString k = trimmedText(oneLine(key));
     if (file.isEmpty() || k.isEmpty())
         return false;
-    const QString entry = k + QLatin1Char('=') + oneLine(value);
+    const QByteArray entry = (k + QLatin1Char('=') + oneLine(value)).toUtf8();
 
-    bool exists = false;
-    QList<Line> lines = readLines(file, &exists);
+    QByteArray all;
+    readFile(file, &all);
+    const QList<Line> lines = splitLines(all);
     // New lines end as the file's lines do (CR LF in a new file).
-    QString eol = QStringLiteral("\r\n");
+    QByteArray eol = "\r\n";
     for (const Line &l : lines)
-        if (!l.end.isEmpty()) {
-            eol = l.end;
+        if (l.end > l.textEnd) {
+            eol = all.mid(l.textEnd, l.end - l.textEnd);
             break;
         }
 
     qsizetype sectionLine = -1, lastInSection = -1, keyLine = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString name;
-        if (sectionOf(lines[i].text, &name)) {
+        const Line &l = lines[i];
+        const QByteArrayView text = QByteArrayView(all).sliced(l.text, l.textEnd - l.text);
+        QByteArrayView name;
+        if (sectionOf(text, &name)) {
             if (sectionLine >= 0)
                 break;
             if (sameName(name, sec)) {
@@ -144,32 +198,38 @@ bool WriteProfileString(const QString &file, const QString &section, const QStri
         }
         if (sectionLine < 0)
             continue;
-        if (!trimmed(lines[i].text).isEmpty())
+        if (!trimmed(text).isEmpty())
             lastInSection = i;
-        QString lk;
-        if (keyOf(lines[i].text, &lk, nullptr) && sameName(lk, k)) {
+        QByteArrayView lk, lv;
+        if (keyOf(text, &lk, &lv) && sameName(lk, k)) {
             keyLine = i;
             break;
         }
     }
 
-    auto terminate = [&](qsizetype i) {
-        if (lines[i].end.isEmpty())
-            lines[i].end = eol;
-    };
+    // The one change as a splice of the file's bytes: [from, to) becomes add.
+    qsizetype from = all.size(), to = all.size();
+    QByteArray add;
     if (keyLine >= 0) {
-        lines[keyLine].text = entry;
+        from = lines[keyLine].text;
+        to = lines[keyLine].textEnd;
+        add = entry;
     } else if (sectionLine >= 0) {
-        terminate(lastInSection);
-        lines.insert(lastInSection + 1, Line{entry, eol});
+        const Line &l = lines[lastInSection];
+        from = to = l.end;
+        if (l.end == l.textEnd)
+            add = eol;  // the section's last line was the file's unterminated last line
+        add += entry + eol;
     } else {
-        if (!lines.isEmpty())
-            terminate(lines.size() - 1);
-        lines << Line{QLatin1Char('[') + sec + QLatin1Char(']'), eol} << Line{entry, eol};
+        const Line &l = lines.last();
+        if (l.end == l.textEnd && l.textEnd > l.text)
+            add = eol;
+        add += '[' + sec.toUtf8() + ']' + eol + entry + eol;
     }
-
-    QString out;
-    for (const Line &l : lines)
-        out += l.text + l.end;
-    return WriteFileReplacing(file, out.toUtf8());
+    QByteArray out;
+    out.reserve(all.size() + add.size());
+    out.append(QByteArrayView(all).first(from));
+    out.append(add);
+    out.append(QByteArrayView(all).sliced(to));
+    return WriteFileReplacing(file, out);
 }

@@ -49,7 +49,7 @@ bool MoveFramePicture(QVector<FrameEntry> &frames, qint32 a, qint32 b)
 
 bool IsFrameFileType(const QString &path)
 {
-    const QString ext = GetExtension(path);
+    const QString ext = LastExtension(path);
     return ext.compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0
         || ext.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
 }

@@ -14,7 +14,7 @@ bool MoveFrameOrder(QVector<FrameEntry> &frames, qint32 a, qint32 b);
 // The same rotation for the (ImageFile, LinkURL) pair; each frame keeps its Order.
 bool MoveFramePicture(QVector<FrameEntry> &frames, qint32 a, qint32 b);
 
-// True when the extension is "gif" or "jpg" (any letter case).
+// True when the last extension is "gif" or "jpg" (any letter case).
 bool IsFrameFileType(const QString &path);
 // An existing file of a frame type: the test a file passes to become a frame.
 bool IsAcceptableFrameFile(const QString &path);

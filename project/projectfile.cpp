@@ -24,6 +24,10 @@ const char *const ClassFiles[] = {"mova3simple.class", "mova3complex.class"};
 
 frmMain *mainWindow() { return qobject_cast<frmMain *>(MainForm); }
 
+// The name the save dialog offers an untitled project that was read from a
+// ".vkr" whose ".vk3" name was taken; "" otherwise.
+QString proposedPath;
+
 QString captionFor(const QString &path)
 {
     return path.isEmpty() ? ProgramTitle : ProgramTitle + CaptionSeparator + path;
@@ -60,6 +64,8 @@ QString askProjectName(qint16 mode, const MainFields &f)
     const QString current = ProjectPath();
     if (!current.isEmpty())
         dialog.selectFile(StripExtension(GetFileName(current)));
+    else if (mode != 1 && !proposedPath.isEmpty())
+        dialog.selectFile(proposedPath);  // beside the ".vkr"; the dialog asks before replacing it
     if (ShowModal(&dialog) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -87,7 +93,9 @@ bool readProjectFile(const QString &path, QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    bytes = file.read(MaxProjectFileSize + 1);
+    // As much as the file holds (and one byte more, to see it grow), never
+    // a buffer of the largest size.
+    bytes = file.read(info.size() + 1);
     return bytes.size() <= MaxProjectFileSize && file.error() == QFileDevice::NoError;
 }
 
@@ -152,6 +160,7 @@ QString ProjectPath()
 
 void SetProjectPath(const QString &path)
 {
+    proposedPath.clear();
     DocumentPath = path;
     if (QWidget *w = MainForm)
         w->setWindowTitle(captionFor(path));
@@ -197,8 +206,9 @@ namespace {
 using ProjectReader = bool (*)(const QByteArray &, MainFields &, QVector<Animation> &, QString *);
 
 // Reads a project file with its reader into the window and the model, kept
-// under savedPath; an unreadable file gives message and an empty project.
-void loadProject(const QString &path, ProjectReader read, const QString &message, const QString &savedPath)
+// under savedPath ("" untitled); an unreadable file gives message and an
+// empty project, and false.
+bool loadProject(const QString &path, ProjectReader read, const QString &message, const QString &savedPath)
 {
     QByteArray bytes;
     MainFields f = currentFields();
@@ -206,9 +216,10 @@ void loadProject(const QString &path, ProjectReader read, const QString &message
     if (!readProjectFile(path, bytes) || !read(bytes, f, anims, nullptr)) {
         MsgBox(message, Msg::OkOnly | Msg::Exclamation);
         clearProject();
-        return;
+        return false;
     }
     applyProject(f, anims, savedPath);
+    return true;
 }
 } // namespace
 
@@ -219,8 +230,14 @@ void LoadProject3(const QString &path)
 
 void LoadProject2(const QString &path)
 {
-    // Later saves go to the ".vk3" name, never over the older file.
-    loadProject(path, ReadProject2, InvalidProject2Message, Project3PathFor(path));
+    // Later saves go to the ".vk3" name, never over the older file. When a
+    // file of that name is already there, no save may replace it unasked: the
+    // project stays untitled, and its first save asks for the name, offering
+    // that one.
+    const QString saved = Project3PathFor(path);
+    const bool taken = QFileInfo::exists(saved);
+    if (loadProject(path, ReadProject2, InvalidProject2Message, taken ? QString() : saved) && taken)
+        proposedPath = saved;
 }
 
 bool QuerySaveChanges()

@@ -13,6 +13,8 @@ bool SaveProject(qint16 mode);
 void LoadProject3(const QString &path);
 // Reads a ".vkr" file; the project's path becomes the same name with ".vk3",
 // so that a later save does not write the new format over the older file.
+// When a file of that ".vk3" name exists, the project stays untitled instead
+// and its next save asks for the name (offering the ".vk3" one).
 void LoadProject2(const QString &path);
 // True when the caller may go on and discard the project: no changes, No,
 // or Yes with a successful save. False on Cancel and when Yes was answered

@@ -109,28 +109,95 @@ QString decodeFile(const QByteArray &bytes)
     return text;
 }
 
-// Lines ended by CR LF, LF or CR; a final line ending adds no empty line.
-QList<QStringView> splitLines(QStringView text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
+// The lines of a text, ended by CR LF, LF or CR (a final line ending adds no
+// empty line), taken one at a time: no list of every line is ever held, so a
+// file of nothing but line ends costs no more than its text.
+class LineCursor {
+public:
+    explicit LineCursor(QStringView text) : text_(text) {}
+    bool atEnd() const { return pos_ >= text_.size(); }
+    // True when at least n lines are left. Lines are counted ahead only as
+    // far as asked, each once, so a check never reads the whole rest.
+    bool hasLines(qsizetype n)
+    {
+        if (scanPos_ < pos_) {
+            scanPos_ = pos_;
+            scanned_ = taken_;
         }
+        while (scanned_ - taken_ < n && scanPos_ < text_.size()) {
+            scanPos_ = lineEnd(scanPos_);
+            ++scanned_;
+        }
+        return scanned_ - taken_ >= n;
     }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
+    // The next line; empty once every line was taken.
+    QStringView next()
+    {
+        if (atEnd())
+            return {};
+        ++taken_;
+        const qsizetype start = pos_;
+        pos_ = lineEnd(start);
+        // The line without its line end (a line holds none inside).
+        qsizetype end = pos_;
+        if (end > start && text_[end - 1] == u'\n')
+            --end;
+        if (end > start && text_[end - 1] == u'\r')
+            --end;
+        return text_.mid(start, end - start);
+    }
+
+private:
+    // Where the line that begins at from ends, its line end included.
+    qsizetype lineEnd(qsizetype from) const
+    {
+        qsizetype i = from;
+        while (i < text_.size() && text_[i] != u'\r' && text_[i] != u'\n')
+            ++i;
+        if (i < text_.size() && text_[i] == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n')
+            ++i;
+        return qMin(i + 1, text_.size());
+    }
+
+    QStringView text_;
+    qsizetype pos_ = 0;
+    qsizetype taken_ = 0;    // lines taken by next()
+    qsizetype scanPos_ = 0;  // lines counted ahead: scanned_ of them end here
+    qsizetype scanned_ = 0;
+};
 
 // The text from column 15 on.
 QStringView column15(QStringView line) { return line.size() > 14 ? line.mid(14) : QStringView(); }
+
+// True when the first line of the bytes carries the ".vk3" title from column
+// 15, letter case ignored. Only that line is looked at, before anything else
+// is decoded, so a file that is no project is refused at once, whatever its
+// size.
+bool hasProject3Title(const QByteArray &bytes)
+{
+    // 14 label characters of at most 4 bytes each, then the title.
+    const qsizetype longest = 14 * 4 + Project3Title.size();
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
+        if (++end > longest)
+            return false;
+    }
+    const QString first = decodeFile(bytes.left(end));
+    return column15(first).compare(Project3Title, Qt::CaseInsensitive) == 0;
+}
+
+// True when some line of the bytes is longer than length bytes (and so
+// may be longer than length characters).
+bool hasLineLongerThan(const QByteArray &bytes, qsizetype length)
+{
+    qsizetype run = 0;
+    for (const char c : bytes) {
+        run = (c == '\r' || c == '\n') ? 0 : run + 1;
+        if (run > length)
+            return true;
+    }
+    return false;
+}
 
 // A sequence line's value: the text after its own label, so that two-digit
 // sequence indexes read back; a line that does not carry the label is read
@@ -373,20 +440,23 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         fail(error, QStringLiteral("file too large"));
         return false;
     }
-    const QString text = decodeFile(bytes);
-    const QList<QStringView> lines = splitLines(text);
-    if (lines.isEmpty() || column15(lines[0]).compare(Project3Title, Qt::CaseInsensitive) != 0) {
+    if (!hasProject3Title(bytes)) {
         fail(error, QStringLiteral("line 1 does not carry the title"));
         return false;
     }
-    if (lines.size() < HeaderLines) {
+    const QString text = decodeFile(bytes);
+    LineCursor lines(text);
+    if (!lines.hasLines(HeaderLines)) {
         fail(error, QStringLiteral("the file ends inside its header"));
         return false;
     }
+    QStringView header[HeaderLines];
+    for (QStringView &line : header)
+        line = lines.next();
 
     MainFields f = fields;
-    auto value = [&](int line) { return leftTrim(column15(lines[line - 1])); };
-    auto raw = [&](int line) { return column15(lines[line - 1]); };
+    auto value = [&](int line) { return leftTrim(column15(header[line - 1])); };
+    auto raw = [&](int line) { return column15(header[line - 1]); };
 
     f.txtOptions[2] = value(2).toString();
     f.txtprop[0] = value(3).toString();
@@ -460,11 +530,18 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         f.txtcntIncrement = raw(28).toString();
 
     const qsizetype count = qsizetype(last) + 1;
-    qsizetype pos = HeaderLines; // index of the next line
-    if (lines.size() - pos < count * BlockLines) {
+    if (!lines.hasLines(count * BlockLines)) {
         fail(error, QStringLiteral("more sequences than the file holds"));
         return false;
     }
+    // Every line of a sequence block carries its label, so an empty line
+    // there is no project (a title followed by nothing but line ends).
+    bool emptyLine = false;
+    auto next = [&] {
+        const QStringView line = lines.next();
+        emptyLine = emptyLine || line.isEmpty();
+        return line;
+    };
 
     QVector<Animation> result(count);
     for (qsizetype i = 0; i < count; ++i) {
@@ -474,9 +551,13 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         const qsizetype later = (count - 1 - i) * BlockLines;
 
         qint16 n = 0;
-        if (!ConvertInt16(afterLabel(lines[pos++], l.total), n))
+        if (!ConvertInt16(afterLabel(next(), l.total), n))
             n = 0;
-        if (n < 0 || lines.size() - pos < qsizetype(n) * 3 + (BlockLines - 1) + later) {
+        if (emptyLine) {
+            fail(error, QStringLiteral("sequence %1: an empty line in its block").arg(i));
+            return false;
+        }
+        if (n < 0 || !lines.hasLines(qsizetype(n) * 3 + (BlockLines - 1) + later)) {
             fail(error, QStringLiteral("sequence %1: frame count %2 does not fit the file").arg(i).arg(n));
             return false;
         }
@@ -484,21 +565,25 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
             a.SetFrameCount(n);
             for (int j = 1; j <= n; ++j) {
                 FrameEntry &fr = a.FrameList[j];
-                fr.ImageFile = afterLabel(lines[pos++], l.frame).toString();
-                fr.LinkURL = afterLabel(lines[pos++], l.url).toString();
-                fr.Order = afterLabel(lines[pos++], l.order).toString();
+                fr.ImageFile = afterLabel(next(), l.frame).toString();
+                fr.LinkURL = afterLabel(next(), l.url).toString();
+                fr.Order = afterLabel(next(), l.order).toString();
             }
         }
-        ConvertInt16(afterLabel(lines[pos++], l.left), a.StartLeft);
-        ConvertInt16(afterLabel(lines[pos++], l.top), a.StartTop);
-        ConvertInt16(afterLabel(lines[pos++], l.hdir), a.HDirection);
-        ConvertInt16(afterLabel(lines[pos++], l.vdir), a.VDirection);
-        ToInt16(numberOf(afterLabel(lines[pos++], l.hspeed)), a.HSpeed);
-        ToInt16(numberOf(afterLabel(lines[pos++], l.vspeed)), a.VSpeed);
-        a.Repeat = afterLabel(lines[pos++], l.repeat).toString();
-        a.AnimSound = afterLabel(lines[pos++], l.sound).toString();
-        a.TimeOut = afterLabel(lines[pos++], l.timeout).toString();
-        ConvertInt16(afterLabel(lines[pos++], l.edge), a.Edge);
+        ConvertInt16(afterLabel(next(), l.left), a.StartLeft);
+        ConvertInt16(afterLabel(next(), l.top), a.StartTop);
+        ConvertInt16(afterLabel(next(), l.hdir), a.HDirection);
+        ConvertInt16(afterLabel(next(), l.vdir), a.VDirection);
+        ToInt16(numberOf(afterLabel(next(), l.hspeed)), a.HSpeed);
+        ToInt16(numberOf(afterLabel(next(), l.vspeed)), a.VSpeed);
+        a.Repeat = afterLabel(next(), l.repeat).toString();
+        a.AnimSound = afterLabel(next(), l.sound).toString();
+        a.TimeOut = afterLabel(next(), l.timeout).toString();
+        ConvertInt16(afterLabel(next(), l.edge), a.Edge);
+        if (emptyLine) {
+            fail(error, QStringLiteral("sequence %1: an empty line in its block").arg(i));
+            return false;
+        }
     }
 
     f.cmbCurrentAnimation.items.clear();
@@ -520,11 +605,18 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         fail(error, QStringLiteral("file too large"));
         return false;
     }
+    // Only lines longer than a label count; a file without one (say,
+    // nothing but line ends) is refused before it is decoded.
+    if (!hasLineLongerThan(bytes, 14)) {
+        fail(error, QStringLiteral("no line carries a known label"));
+        return false;
+    }
     const QString text = decodeFile(bytes);
-    const QList<QStringView> lines = splitLines(text);
+    LineCursor lines(text);
 
     MainFields f = fields;
     Animation a;
+    bool known = false; // a line with one of the labels was read
     int frames = 0;
     int links = 0;
     auto int16 = [&](QStringView v, qint16 &out, qsizetype line) {
@@ -534,8 +626,8 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         return false;
     };
 
-    for (qsizetype ln = 0; ln < lines.size(); ++ln) {
-        const QStringView line = lines[ln];
+    for (qsizetype ln = 0; !lines.atEnd(); ++ln) {
+        const QStringView line = lines.next();
         if (line.size() <= 14)
             continue;
         const QStringView label = line.left(14);
@@ -554,6 +646,7 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         } else if (is(u"URL :         ")) {
             ++links;
             const QStringView link = leftTrim(v);
+            known = true;
             if (link.compare(NoUrlText, Qt::CaseInsensitive) == 0)
                 continue;
             if (links > frames) {
@@ -604,7 +697,15 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
             f.txtprop[4] = v.toString();
         } else if (is(u"Startup Img : ")) {
             f.txtprop[5] = v.toString();
+        } else {
+            continue;
         }
+        known = true;
+    }
+    // Not one line of a project (say, nothing but line ends): no project.
+    if (!known) {
+        fail(error, QStringLiteral("no line carries a known label"));
+        return false;
     }
 
     // What the effect fields' handlers copy into the sequence.

@@ -745,7 +745,7 @@ void frmUpload::SendFiles()
             continue;
         const QString local = EntryLocalPath(entry);
         const QString relDir = EntryRelativeDir(entry);
-        SetTransferType(ftp, GetExtension(local));
+        SetTransferType(ftp, LastExtension(local));
         QString remote = SetRemoteFile(local, relDir);
         // Nothing is written above the host directory.
         if (!StaysInHostDirectory(remote)) {

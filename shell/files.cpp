@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 namespace {
 const QChar Sep = QLatin1Char('/');
@@ -26,7 +27,41 @@ qsizetype nameStart(const QString &path)
 {
     return path.lastIndexOf(Sep) + 1;
 }
+
+// A wildcard pattern as an expression. Only "*" and "?" are wildcards: "["
+// and "]" are ordinary characters of a file name, escaped with the rest.
+QRegularExpression wildcardExpression(const QString &pattern)
+{
+    QString rx;
+    rx.reserve(pattern.size() * 2 + 2);
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            rx += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption
+                                                                           | QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The names in dir that match the wildcard pattern (filters as for QDir).
+QStringList matchingEntries(const QString &dir, const QString &pattern, QDir::Filters filters)
+{
+    const QRegularExpression re = wildcardExpression(pattern);
+    QStringList names;
+    for (const QString &n : QDir(dir).entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        if (re.match(n).hasMatch())
+            names << n;
+    return names;
+}
 } // namespace
+
+bool WildcardMatches(const QString &name, const QString &pattern)
+{
+    return wildcardExpression(pattern).match(name).hasMatch();
+}
 
 bool PathExists(const QString &path)
 {
@@ -47,8 +82,7 @@ bool PathExists(const QString &path)
     if (hasWildcard(name)) {
         if (hasWildcard(dir))
             return false;
-        const QDir d(dir);
-        return !d.entryList({name}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+        return !matchingEntries(dir, name, QDir::Files | QDir::Dirs).isEmpty();
     }
     if (hasWildcard(dir) || name.startsWith(QLatin1Char('.')))
         return name == QStringLiteral(".") || name == QStringLiteral("..") ? QFileInfo(p).isDir() : false;
@@ -68,6 +102,13 @@ bool FileExists(const QString &path)
         if (isReadableFile(QDir(d).filePath(path)))
             return true;
     return false;
+}
+
+QString LastExtension(const QString &path)
+{
+    const qsizetype at = nameStart(path);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < at ? QString() : path.mid(dot + 1);
 }
 
 QString GetExtension(const QString &path)
@@ -138,10 +179,9 @@ QString UrlToLocalPath(const QString &url)
     const qsizetype at = s.indexOf(QStringLiteral("///"));
     if (at < 0)
         return url;
-    // Keep the third slash: it is the root of the absolute path.
-    QString local = s.mid(at + 2);
-    local.replace(QLatin1Char('|'), QLatin1Char(':'));
-    return local;
+    // Keep the third slash: it is the root of the absolute path. There are
+    // no drives here, so a "|" is a character of the name and stays.
+    return s.mid(at + 2);
 }
 
 QString ResolveRelativePath(const QString &docPath, QString &ref)
@@ -181,19 +221,18 @@ QString ListFiles(const QString &pattern, QStringList &names)
     const QString dir = at > 0 ? p.left(at) : QStringLiteral(".");
     if (namePattern.isEmpty() || hasWildcard(dir))
         return QString();
-    QDir d(dir);
     QStringList kept;
     // "*.*" also matches names without a dot, as it always has.
     const QString filter = namePattern == QStringLiteral("*.*") ? QStringLiteral("*") : namePattern;
     // Names come back as the file system spells them: proper-casing them would
     // name files that do not exist on a file system that tells case apart.
-    const QStringList found = d.entryList({filter}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString &n : found)
+    for (const QString &n : matchingEntries(dir, filter, QDir::Files))
         if (!lengthFilter || GetExtension(n).size() == k)
             kept << n;
     if (kept.isEmpty())
         return QString();
-    const QString joined = kept.join(QLatin1Char(','));
-    SplitString(joined, QLatin1Char(','), names);
-    return joined;
+    // The list is filled from the names themselves: a comma is a character
+    // of a name and splits nothing.
+    names = kept;
+    return kept.join(QLatin1Char(','));
 }

@@ -13,9 +13,13 @@ bool PathExists(const QString &path);
 bool FileExists(const QString &path);
 
 // The extension and the rest split at the first dot of the file name (the last
-// path part); a dot in a directory name never splits.
+// path part); a dot in a directory name never splits. For names shown or
+// derived from a name.
 QString GetExtension(const QString &path);
 QString StripExtension(const QString &path);
+// The text after the last dot of the file name: what decides a file's type
+// ("anim.v2.vkr" gives "vkr"); "" when the file name has no dot.
+QString LastExtension(const QString &path);
 // The text after the last "/"; "" when the path ends with "/".
 QString GetFileName(const QString &path);
 // The directory part: "/" for a file at the root, "" for a bare name; an
@@ -24,14 +28,18 @@ QString GetDirectory(const QString &path);
 // dir and name with exactly one "/" between them.
 QString JoinPath(const QString &dir, const QString &name);
 
-// The local path of a "file:///" URL (surrounding double quotes dropped,
-// "|" read as ":"); any other text comes back as given. Nothing is decoded.
+// The local path of a "file:///" URL (surrounding double quotes dropped);
+// any other text comes back as given. Nothing is decoded, and a "|" stays.
 QString UrlToLocalPath(const QString &url);
 // The full path of a reference made in the page docPath. ref loses its
 // surrounding double quotes in place.
 QString ResolveRelativePath(const QString &docPath, QString &ref);
+// True when name matches the wildcard pattern, letter case ignored. Only "*"
+// and "?" are wildcards; "[" and "]" are ordinary characters.
+bool WildcardMatches(const QString &name, const QString &pattern);
 // Names (without directory) of the normal files matching pattern, joined with
-// ","; names is filled only when there is at least one. A pattern whose
+// ","; names is set to them (a comma in a name splits nothing), and only
+// when there is at least one. A pattern whose
 // extension has three or more characters keeps only names with an extension of
 // that length (so "*.htm" does not return "page.html").
 QString ListFiles(const QString &pattern, QStringList &names);

@@ -50,7 +50,11 @@ void ensureProgramFiles()
 
 QString SettingsFileFor(const QString &programDir, const QString &executablePath)
 {
-    return JoinPath(programDir, QFileInfo(executablePath).completeBaseName().toLower() + QStringLiteral(".ini"));
+    // Only a trailing ".exe" goes: "velk-3.1" keeps its own dots.
+    QString name = QFileInfo(executablePath).fileName().toLower();
+    if (name.endsWith(QLatin1String(".exe")))
+        name.chop(4);
+    return JoinPath(programDir, name + QStringLiteral(".ini"));
 }
 
 void SetMainWindowLoader(std::function<void()> loader) { mainWindowLoader = std::move(loader); }

@@ -11,7 +11,7 @@ void Main();
 bool ProgramEndRequested();
 
 // The settings file beside the program: programDir joined with the
-// executable's base name in lower case and ".ini".
+// executable's file name in lower case, a trailing ".exe" removed, and ".ini".
 QString SettingsFileFor(const QString &programDir, const QString &executablePath);
 
 // Test hook: replaces the main window's creation and load ({} restores it).

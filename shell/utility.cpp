@@ -1,6 +1,7 @@
 #include "shell/utility.h"
 
 #include "platform/busy.h"
+#include "shell/files.h"
 #include "shell/numbers.h"
 
 #include <QComboBox>
@@ -135,12 +136,20 @@ void SelectAllOnFocus(QWidget *control)
 
 QString StripLineSuffix(const QString &path)
 {
-    const qsizetype colon = path.indexOf(QLatin1Char(':'));
-    if (colon < 0)
+    // A colon is a legal character of a path here: only a ":number" at the
+    // end of the file name is a suffix, and only when the text as it stands
+    // names no file.
+    const qsizetype name = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype colon = path.lastIndexOf(QLatin1Char(':'));
+    if (colon <= name)
         return path;
-    // An absolute path stands where a path with a drive stood: everything
-    // from its first colon on goes, whatever follows it.
-    if (path.startsWith(QLatin1Char('/')))
-        return path.left(colon);
-    return LeadingNumber(path.mid(colon + 1)) > 0 ? path.left(colon) : path;
+    const QString number = path.mid(colon + 1).trimmed();
+    if (number.isEmpty())
+        return path;
+    for (const QChar c : number)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return path;
+    if (LeadingNumber(number) <= 0 || FileExists(path))
+        return path;
+    return path.left(colon);
 }

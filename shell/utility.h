@@ -50,8 +50,8 @@ void SelectAllText(QWidget *control);
 // The whole text selected, except in a multi-line text box and a
 // drop-down-list combo box.
 void SelectAllOnFocus(QWidget *control);
-// A ":" and what follows it behind the file name are cut off: in an absolute
-// path always ("/web/a.htm:x" gives "/web/a.htm"), in a relative one only
-// when a positive number follows ("a.htm:12" gives "a.htm"; ":0", ":-1" and
-// ":x" stay).
+// A ":number" suffix at the end of the file name is cut off ("a.htm:12"
+// gives "a.htm"), unless path as it stands names an existing file. A colon in
+// a directory name, and one followed by 0, a sign or anything but digits,
+// stays.
 QString StripLineSuffix(const QString &path);

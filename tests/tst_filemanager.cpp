@@ -164,6 +164,7 @@ private slots:
     void addInListOrder();
     void importAnimatedGif();
     void importKeepsOtherFiles();
+    void importChoosesByLastExtension();
     void importRefused_data();
     void importRefused();
     void importCopiesFailing();
@@ -194,6 +195,8 @@ void TestFileManager::patternMatch_data()
     QTest::newRow("question mark") << "ab.gif" << "?.gif" << false;
     QTest::newRow("empty pattern") << "x.y" << "" << true;
     QTest::newRow("plain name") << "notes.txt" << "NOTES.TXT" << true;
+    QTest::newRow("brackets are characters") << "a[1].gif" << "a[1].gif" << true;
+    QTest::newRow("brackets are no set") << "a1.gif" << "a[1].gif" << false;
 }
 
 void TestFileManager::patternMatch()
@@ -272,7 +275,7 @@ void TestFileManager::previewable()
     QVERIFY(CanPreview(dir.filePath("b.gif")));
     QVERIFY(!CanPreview(dir.filePath("c.png")));
     QVERIFY(!CanPreview(dir.filePath("d.jpeg")));
-    QVERIFY(!CanPreview(dir.filePath("my.anim.gif")));  // extension "anim.gif"
+    QVERIFY(CanPreview(dir.filePath("my.anim.gif")));  // the last extension decides
     QVERIFY(!CanPreview(dir.filePath("missing.gif")));
     QVERIFY(!CanPreview(dir.filePath("folder.gif")));
 }
@@ -557,6 +560,21 @@ void TestFileManager::importAnimatedGif()
     QCOMPARE(f.files->lblFile->text(), QString("Ready to add files."));
     QVERIFY(!IsBusy());
     QVERIFY(frmFiles::existing());  // the window stays open
+}
+
+// "my.anim.gif" is a GIF: the last extension decides what may be imported.
+void TestFileManager::importChoosesByLastExtension()
+{
+    Fixture f;
+    f.saved();
+    const QByteArray anim = gifx::Encode({gifx::Frame{gifx::Stripes(8, 6, 1), 10, 1}, gifx::Frame{gifx::Stripes(8, 6, 2), 10, 1}}, 0);
+    QVERIFY(gifx::WriteBytes(f.in("my.anim.gif"), anim));
+    f.files->SetDir1Path(f.folder.path());
+    f.click("my.anim.gif");
+    f.files->cmdConvert->click();
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].text, QString("Velk has finished importing files."));
+    QCOMPARE(CurrentSequence().FrameCount(), 2);
 }
 
 void TestFileManager::importKeepsOtherFiles()

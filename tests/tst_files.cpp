@@ -1,6 +1,7 @@
 // Path and file helpers on real directories made by the test.
 #include "shell/files.h"
 #include "shell/globals.h"
+#include "shell/utility.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -30,6 +31,15 @@ private slots:
         for (const char *n : {"a.gif", "index.htm", "page.html", "my.page.htm", "Notes.HTM", ".hidden.htm"})
             touch(web + QLatin1Char('/') + QLatin1String(n));
         touch(tmp.filePath(QStringLiteral("my.site/anim.vk3")));
+        // Names that look like pattern syntax or list separators, and colons
+        // in directory and file names.
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("odd"))));
+        for (const char *n : {"a[1].gif", "a1.gif", "x,y.htm", "z.htm", "clip.htm:12"})
+            touch(tmp.filePath(QStringLiteral("odd/") + QLatin1String(n)));
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("d:x"))));
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("site:v2"))));
+        touch(tmp.filePath(QStringLiteral("d:x/a.gif")));
+        touch(tmp.filePath(QStringLiteral("site:v2/index.htm")));
     }
 
     void existence_data()
@@ -87,6 +97,27 @@ private slots:
         QFETCH(QString, stripped);
         QCOMPARE(GetExtension(path), extension);
         QCOMPARE(StripExtension(path), stripped);
+    }
+
+    // The extension that decides a file's type is the last one.
+    void lastExtension_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("two dots") << "/p/anim.v2.vkr" << "vkr";
+        QTest::newRow("dotted name, vk3") << "/p/my.anim.vk3" << "vk3";
+        QTest::newRow("one dot") << "/p/anim.gif" << "gif";
+        QTest::newRow("dotted directory, no extension") << "/p/my.site/anim" << "";
+        QTest::newRow("dotted directory") << "/p/my.vkr/new.vk3" << "vk3";
+        QTest::newRow("dot at the end") << "anim." << "";
+        QTest::newRow("bare name") << "a.b.c" << "c";
+        QTest::newRow("empty") << "" << "";
+    }
+    void lastExtension()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, extension);
+        QCOMPARE(LastExtension(path), extension);
     }
 
     void fileName_data()
@@ -165,7 +196,9 @@ private slots:
         QTest::newRow("plain") << "file:///home/u/web/a.gif" << "/home/u/web/a.gif";
         QTest::newRow("percent kept") << "file:///web/my%20a.gif" << "/web/my%20a.gif";
         QTest::newRow("quoted") << "\"file:///web/a.gif\"" << "/web/a.gif";
-        QTest::newRow("bar for colon") << "file:///C|/web/a.gif" << "/C:/web/a.gif";
+        // No drives here: a "|" is a character of the name.
+        QTest::newRow("bar kept") << "file:///C|/web/a.gif" << "/C|/web/a.gif";
+        QTest::newRow("bar in a name") << "\"file:///web/a|b.gif\"" << "/web/a|b.gif";
         QTest::newRow("not a file URL") << "http://host/a.gif" << "http://host/a.gif";
         QTest::newRow("quoted, not a file URL") << "\"a.gif\"" << "\"a.gif\"";
     }
@@ -208,6 +241,11 @@ private slots:
         QTest::newRow("dotted directory") << "%T/my.site/*.vk3" << "anim.vk3";
         QTest::newRow("no match") << "%W/*.png" << "";
         QTest::newRow("cut at NUL") << QStringLiteral("%W/*.gif") + QChar(0) + QStringLiteral("junk") << "a.gif";
+        // "[" and "]" are characters of the name, not a set.
+        QTest::newRow("brackets, literal") << "%T/odd/a[1].gif" << "a[1].gif";
+        QTest::newRow("brackets and a star") << "%T/odd/a[1]*" << "a[1].gif";
+        QTest::newRow("brackets are no set") << "%T/odd/[ab]*" << "";
+        QTest::newRow("star matches brackets") << "%T/odd/a*.gif" << "a1.gif,a[1].gif";
     }
     void listFiles()
     {
@@ -221,6 +259,62 @@ private slots:
             QCOMPARE(names, QStringList{QStringLiteral("before")});  // left as it was
         else
             QCOMPARE(names.join(QLatin1Char(',')), joined);
+    }
+
+    // A comma in a name is part of it: the list holds each file once.
+    void listFilesKeepsCommas()
+    {
+        QStringList names;
+        QCOMPARE(ListFiles(tmp.filePath(QStringLiteral("odd/*.htm")), names), QStringLiteral("x,y.htm,z.htm"));
+        QCOMPARE(names, (QStringList{QStringLiteral("x,y.htm"), QStringLiteral("z.htm")}));
+    }
+
+    void patternsTreatBracketsAsCharacters_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("brackets and a star") << "%T/odd/a[1]*.gif" << true;
+        QTest::newRow("brackets are no set") << "%T/odd/a[12].gif" << false;
+        QTest::newRow("set of the first letter") << "%T/odd/[a]*" << false;
+        QTest::newRow("question mark") << "%T/odd/a?1?.gif" << true;
+    }
+    void patternsTreatBracketsAsCharacters()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, exists);
+        path.replace(QStringLiteral("%T"), tmp.path());
+        QCOMPARE(PathExists(path), exists);
+    }
+
+    // A ":number" suffix goes only at the end of the file name and only when
+    // the text names no file; a colon is a legal character here.
+    void lineSuffix_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stripped");
+        QTest::newRow("absolute, number") << "%T/odd/z.htm:12" << "%T/odd/z.htm";
+        QTest::newRow("relative, number") << "web/a.htm:12" << "web/a.htm";
+        QTest::newRow("blank before the number") << "a.htm: 3" << "a.htm";
+        QTest::newRow("colon in a directory") << "%T/d:x/a.gif" << "%T/d:x/a.gif";
+        QTest::newRow("colon in a directory, missing file") << "/x/d:x/a.gif" << "/x/d:x/a.gif";
+        QTest::newRow("site:v2 directory") << "%T/site:v2/index.htm" << "%T/site:v2/index.htm";
+        QTest::newRow("site:v2 directory, number") << "%T/site:v2/index.htm:7" << "%T/site:v2/index.htm";
+        QTest::newRow("existing file named so") << "%T/odd/clip.htm:12" << "%T/odd/clip.htm:12";
+        QTest::newRow("last colon counts") << "/web/a.htm:x:3" << "/web/a.htm:x";
+        QTest::newRow("zero") << "/web/a.htm:0" << "/web/a.htm:0";
+        QTest::newRow("negative") << "a.htm:-2" << "a.htm:-2";
+        QTest::newRow("text") << "a.htm:x" << "a.htm:x";
+        QTest::newRow("digits then letters") << "a.htm:3rd" << "a.htm:3rd";
+        QTest::newRow("nothing before the colon") << "/web/:12" << "/web/:12";
+        QTest::newRow("no colon") << "/web/a.htm" << "/web/a.htm";
+    }
+    void lineSuffix()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, stripped);
+        path.replace(QStringLiteral("%T"), tmp.path());
+        stripped.replace(QStringLiteral("%T"), tmp.path());
+        QCOMPARE(StripLineSuffix(path), stripped);
     }
 };
 

@@ -142,7 +142,8 @@ void TestFrames::frameFileType_data()
     QTest::newRow("png") << "/p/a.png" << false;
     QTest::newRow("no extension") << "/p/gif" << false;
     QTest::newRow("dotted directory") << "/p/my.site/a.gif" << true;
-    QTest::newRow("two dots in name") << "/p/my.anim.gif" << false;
+    QTest::newRow("two dots in name") << "/p/my.anim.gif" << true;
+    QTest::newRow("two dots, last not a picture") << "/p/my.gif.txt" << false;
 }
 
 void TestFrames::frameFileType()
@@ -301,7 +302,7 @@ void TestFrames::rejectedFilesAddNothing_data()
     QTest::newRow("png") << "a.png" << QByteArray("PNG");
     QTest::newRow("jpeg extension") << "a.jpeg" << QByteArray("JPEG");
     QTest::newRow("missing") << "missing.gif" << QByteArray();
-    QTest::newRow("two dots") << "my.anim.gif" << QByteArray("GIF");
+    QTest::newRow("two dots, last not a picture") << "my.gif.txt" << QByteArray("GIF");
     QTest::newRow("text") << "notes.txt" << QByteArray("TEXT");
     QTest::newRow("directory") << "folder.gif" << QByteArray("DIR");
 }

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -289,6 +290,10 @@ private slots:
     void openInvalidFiles();
     void openKeepsPathExactly();
     void openProject2SavesAsProject3();
+    void notAProject_data();
+    void notAProject();
+    void largestSequenceOpens_data();
+    void largestSequenceOpens();
     void saveQuestion_data();
     void saveQuestion();
     void saveQuestionNotAsked();
@@ -1193,6 +1198,88 @@ void TestProjectFile::openProject2SavesAsProject3()
 
     QCOMPARE(Project3PathFor("/p/x.vkr"), QString("/p/x.vk3"));
     QCOMPARE(Project3PathFor("/p.d/x"), QString("/p.d/x.vk3"));
+}
+
+// Files that are no project are refused at once, with the reader's message
+// and an empty project, however many lines they hold.
+void TestProjectFile::notAProject_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray feeds(4 * 1024 * 1024, '\n');
+    const QByteArray title = "Velk Title:   Velk 3 Animation\r\n";
+    QTest::newRow("line feeds, vk3") << "feeds.vk3" << feeds;
+    QTest::newRow("line feeds, vkr") << "feeds.vkr" << feeds;
+    QTest::newRow("carriage returns, vkr") << "returns.vkr" << QByteArray(feeds.size(), '\r');
+    QTest::newRow("title, then line feeds") << "titled.vk3" << title + feeds;
+    QTest::newRow("title, header, then line feeds")
+        << "header.vk3" << WriteProject3(fullFields(1), fullSequences(1)).left(600) + feeds;
+    QTest::newRow("title after a line end") << "late.vk3" << "\r\n" + title + feeds;
+    QTest::newRow("text without labels, vkr") << "notes.vkr" << QByteArray("just some notes\r\nnothing here\r\n");
+}
+
+void TestProjectFile::notAProject()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir site;
+    const QString path = site.filePath(name);
+    writeAll(path, bytes);
+    Animations = fullSequences(2);
+    LastAnimation = 1;
+    MessageRecorder messages;
+    const bool version2 = name.endsWith(".vkr");
+    QElapsedTimer timer;
+    timer.start();
+    if (version2)
+        LoadProject2(path);
+    else
+        LoadProject3(path);
+    QVERIFY2(timer.elapsed() < 5000, "refused at once");
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].text, version2 ? InvalidProject2Message : InvalidProject3Message);
+    QCOMPARE(Animations.size(), 1);
+    QCOMPARE(Animations[0].FrameCount(), 0);
+    QCOMPARE(DocumentPath, QString());
+}
+
+// A sequence of the most frames a count can give still opens, in both formats.
+void TestProjectFile::largestSequenceOpens_data()
+{
+    QTest::addColumn<bool>("version2");
+    QTest::newRow("vk3") << false;
+    QTest::newRow("vkr") << true;
+}
+
+void TestProjectFile::largestSequenceOpens()
+{
+    QFETCH(bool, version2);
+    constexpr int Frames = 32767;
+    QTemporaryDir site;
+    QString path;
+    if (version2) {
+        path = site.filePath("big.vkr");
+        QByteArray bytes;
+        for (int j = 1; j <= Frames; ++j)
+            bytes += "Frame :       /web/f" + QByteArray::number(j) + ".gif\r\n";
+        writeAll(path, bytes);
+    } else {
+        path = site.filePath("big.vk3");
+        QVector<Animation> anims(1);
+        anims[0].SetFrameCount(Frames);
+        for (int j = 1; j <= Frames; ++j)
+            anims[0].FrameList[j] = frame(QStringLiteral("/web/f%1.gif").arg(j), QString(), QString::number(j));
+        writeAll(path, WriteProject3(clearedFields(), anims));
+    }
+    MessageRecorder messages;
+    if (version2)
+        LoadProject2(path);
+    else
+        LoadProject3(path);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(Animations[0].FrameCount(), Frames);
+    QCOMPARE(Animations[0].FrameList[Frames].ImageFile, QString("/web/f32767.gif"));
+    QCOMPARE(Animations[0].FrameList[Frames].Order, QString("32767"));
 }
 
 void TestProjectFile::saveQuestion_data()

@@ -50,6 +50,18 @@ private slots:
         QTest::newRow("first section counts") << QByteArray("[a]\nk=1\n[a]\nk=2\n") << "a" << "k" << "1";
         QTest::newRow("UTF-8") << QByteArray("[a]\nk=Gr\xc3\xbc\xc3\x9f" "e\n") << "a" << "k" << QString::fromUtf8("Grüße");
         QTest::newRow("cut at 249") << QByteArray("[a]\nk=") + QByteArray(300, 'x') << "a" << "k" << QString(249, 'x');
+        QTest::newRow("Latin-1 value") << QByteArray("[Web Server]\r\nDefault Login=Jos\xe9\r\n") << "Web Server"
+                                       << "Default Login" << QString::fromUtf8("José");
+        QTest::newRow("Latin-1 section name") << QByteArray("[Caf\xe9]\nk=v\n") << QString::fromUtf8("Café") << "k"
+                                              << "v";
+        QTest::newRow("after a byte-order mark") << QByteArray("\xef\xbb\xbf[General]\r\nToolTips=Yes\r\n")
+                                                 << "General" << "ToolTips" << "Yes";
+        // 248 characters and then a pair: the cut never keeps half of it.
+        QTest::newRow("cut before a surrogate pair")
+            << QByteArray("[a]\nk=") + QByteArray(248, 'x') + "\xf0\x9f\x98\x80yz" << "a" << "k" << QString(248, 'x');
+        QTest::newRow("a pair that fits is kept")
+            << QByteArray("[a]\nk=") + QByteArray(247, 'x') + "\xf0\x9f\x98\x80yz" << "a" << "k"
+            << QString(247, 'x') + QString::fromUtf8("\xf0\x9f\x98\x80");
     }
     void read()
     {
@@ -99,6 +111,35 @@ private slots:
                                             << QByteArray("[a]\r\nk=x[b]z=1\r\n");
         QTest::newRow("LF in the key") << QByteArray() << "a" << "k\nevil" << "1"
                                        << QByteArray("[a]\r\nkevil=1\r\n");
+        // Lines the write does not change keep their bytes, whatever their
+        // encoding and line ends.
+        QTest::newRow("Latin-1 lines elsewhere")
+            << QByteArray("[Web Server]\r\nDefault Login=Jos\xe9\r\n[URLCOMBO]\r\nCOMBO0=http://h/caf\xe9.htm\r\n"
+                          "[General]\r\nToolTips=No\r\n")
+            << "General" << "ToolTips" << "Yes"
+            << QByteArray("[Web Server]\r\nDefault Login=Jos\xe9\r\n[URLCOMBO]\r\nCOMBO0=http://h/caf\xe9.htm\r\n"
+                          "[General]\r\nToolTips=Yes\r\n");
+        QTest::newRow("Latin-1 line in the same section")
+            << QByteArray("[URLCOMBO]\r\nCOMBO0=http://h/caf\xe9.htm\r\nCOMBO1=b\r\n") << "URLCOMBO" << "COMBO1"
+            << QString::fromUtf8("é")
+            << QByteArray("[URLCOMBO]\r\nCOMBO0=http://h/caf\xe9.htm\r\nCOMBO1=\xc3\xa9\r\n");
+        QTest::newRow("byte-order mark kept") << QByteArray("\xef\xbb\xbf[General]\r\nToolTips=No\r\n") << "General"
+                                              << "ToolTips" << "Yes"
+                                              << QByteArray("\xef\xbb\xbf[General]\r\nToolTips=Yes\r\n");
+        QTest::newRow("byte-order mark, new section")
+            << QByteArray("\xef\xbb\xbf[a]\nk=1\n") << "b" << "j" << "2"
+            << QByteArray("\xef\xbb\xbf[a]\nk=1\n[b]\nj=2\n");
+        QTest::newRow("CR-only lines") << QByteArray("[a]\rk=1\rCOMBO0=caf\xe9\r\r[b]\rx=y\r") << "a" << "k" << "2"
+                                       << QByteArray("[a]\rk=2\rCOMBO0=caf\xe9\r\r[b]\rx=y\r");
+        QTest::newRow("CR-only lines, new key") << QByteArray("[a]\rk=1\r\r[b]\rx=y\r") << "a" << "j" << "2"
+                                                << QByteArray("[a]\rk=1\rj=2\r\r[b]\rx=y\r");
+        QTest::newRow("LF-only lines") << QByteArray("[a]\nk=1\nName=Jos\xe9\n") << "a" << "k" << "2"
+                                       << QByteArray("[a]\nk=2\nName=Jos\xe9\n");
+        QTest::newRow("mixed line ends each kept")
+            << QByteArray("[a]\r\nx=1\ny=\xe9\rk=1\r\nz=2") << "a" << "k" << "3"
+            << QByteArray("[a]\r\nx=1\ny=\xe9\rk=3\r\nz=2");
+        QTest::newRow("unterminated key line stays unterminated")
+            << QByteArray("[a]\r\nk=1") << "a" << "k" << "2" << QByteArray("[a]\r\nk=2");
     }
     void write()
     {

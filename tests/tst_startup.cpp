@@ -56,6 +56,9 @@ private slots:
         QTest::newRow("plain") << "/opt/velk" << "/opt/velk/velk" << "/opt/velk/velk.ini";
         QTest::newRow("capitals") << "/opt/velk" << "/opt/velk/VELK" << "/opt/velk/velk.ini";
         QTest::newRow("mixed case with extension") << "/opt/velk/" << "/opt/velk/Velk.EXE" << "/opt/velk/velk.ini";
+        QTest::newRow("dots in the name") << "/opt/velk" << "/opt/velk/velk-3.1" << "/opt/velk/velk-3.1.ini";
+        QTest::newRow("dots and .exe") << "/opt/velk" << "/opt/velk/Velk-3.1.exe" << "/opt/velk/velk-3.1.ini";
+        QTest::newRow("other extension kept") << "/opt/velk" << "/opt/velk/velk.bin" << "/opt/velk/velk.bin.ini";
     }
     void settingsFileName()
     {
@@ -208,6 +211,36 @@ private slots:
         QVERIFY(!ErrorTrapSwitch);
         QVERIFY(QFile::exists(dir.file("tst_startup.ini")));
         QVERIFY(QFileInfo(dir.file("temp")).isDir());
+    }
+
+    // The start-up's own settings writes leave every other line of the file
+    // byte for byte: a byte-order mark, Latin-1 bytes and CR-only line ends.
+    void startUpKeepsTheSettingsFilesOtherBytes()
+    {
+        ProgramDirFixture dir;
+        IniFile = SettingsFileFor(dir.path(), QCoreApplication::applicationFilePath());
+        const QByteArray others = "\xef\xbb\xbf[Web Server]\rDefault Login=Jos\xe9\r[URLCOMBO]\r"
+                                  "COMBO0=http://h/caf\xe9.htm\r";
+        {
+            QFile ini(IniFile);
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(others + "[General]\rINI_GEN_TUTORIAL=Yes\rToolTips=yes\rChoose Browser Before Preview=YES\r");
+        }
+        SetModalHandler([](QDialog *d) {
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        Main();
+        QVERIFY(MainForm);
+        QFile ini(IniFile);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray after = ini.readAll();
+        // The options page writes its boxes back ("yes" becomes "Yes"); the
+        // lines before them keep their bytes and every line its CR.
+        QVERIFY2(after.startsWith(others + "[General]\rINI_GEN_TUTORIAL=Yes\r"), after.constData());
+        QVERIFY(!after.contains('\n'));
+        QCOMPARE(GetIniString("General", "ToolTips").toLower(), QString("yes"));
+        QCOMPARE(GetIniString("Web Server", "Default Login"), QString::fromUtf8("José"));
     }
 
     void tutorialCheckBoxWritesAndSetsTheMainWindowsBox()

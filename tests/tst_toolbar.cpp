@@ -69,6 +69,19 @@ class TestToolbar : public QObject {
         return QTest::qWaitForWindowActive(w.get());
     }
 
+    // The next file dialogs are answered with path.
+    void openAnswering(const QString &path)
+    {
+        SetModalHandler([this, path](QDialog *d) {
+            dialogs << QString::fromLatin1(d->metaObject()->className());
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
+
 private slots:
     void init()
     {
@@ -99,6 +112,9 @@ private slots:
         QTest::newRow("upper") << "/p/DEMO.VKR" << true;
         QTest::newRow("dot in directory") << "/p/my.dir/old.vkr" << true;
         QTest::newRow("dotted directory, vk3") << "/p/my.vkr/new.vk3" << false;
+        QTest::newRow("two dots, vkr") << "/p/anim.v2.vkr" << true;
+        QTest::newRow("two dots, vk3") << "/p/my.anim.vk3" << false;
+        QTest::newRow("vkr inside the name") << "/p/old.vkr.vk3" << false;
     }
     void plainRules()
     {
@@ -239,6 +255,130 @@ private slots:
         QCOMPARE(Animations[0].FrameCount(), 1);
         QCOMPARE(Animations[0].FrameList[1].ImageFile, frame);
         QCOMPARE(int(FramesShown), 1);
+    }
+
+    // The reader is chosen by the last extension of the file name.
+    void openByLastExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");  // the project path afterwards
+        QTest::newRow("version 2, two dots") << "anim.v2.vkr" << "anim.v2.vk3";
+        QTest::newRow("version 3, two dots") << "my.anim.vk3" << "my.anim.vk3";
+    }
+    void openByLastExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        const QString frame = frameFile(QStringLiteral("Frame.gif"));
+        const QString path = dir->file(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (name.endsWith(QLatin1String(".vkr"))) {
+            file.write("Frame :       " + frame.toUtf8() + "\r\nTime Between :150\r\n");
+        } else {
+            MainFields f = w->ReadFields();
+            f.txtEffect[0] = QStringLiteral("150");
+            QVector<Animation> anims(1);
+            anims[0].SetFrameCount(1);
+            anims[0].FrameList[1] = {frame, QString(), QStringLiteral("1")};
+            file.write(WriteProject3(f, anims));
+        }
+        file.close();
+        openAnswering(path);
+        MessageRecorder rec;
+        w->elatool_Click(2);
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(w->windowTitle(), ProgramTitle + QStringLiteral(" - ") + dir->file(caption));
+        QCOMPARE(w->txtEffect[0]->text(), QStringLiteral("150"));
+        QCOMPARE(Animations[0].FrameCount(), 1);
+        QCOMPARE(Animations[0].FrameList[1].ImageFile, frame);
+    }
+
+    // A name typed without an extension opens the ".vk3" of that name.
+    void openAddsVk3ToATypedName()
+    {
+        QVector<Animation> anims(1);
+        anims[0].SetFrameCount(1);
+        anims[0].FrameList[1] = {frameFile(QStringLiteral("a.gif")), QString(), QStringLiteral("1")};
+        QFile file(dir->file(QStringLiteral("demo.vk3")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(WriteProject3(w->ReadFields(), anims));
+        file.close();
+        w->txtOptions[0]->setText(dir->path());
+        SetModalHandler([&](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->show();
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(name, QStringLiteral("demo"));
+            QTest::keyClick(name, Qt::Key_Return);
+            return fd->result();
+        });
+        MessageRecorder rec;
+        w->elatool_Click(2);
+        QVERIFY(rec.messages.isEmpty());
+        QCOMPARE(w->windowTitle(), ProgramTitle + QStringLiteral(" - ") + dir->file(QStringLiteral("demo.vk3")));
+        QCOMPARE(Animations[0].FrameCount(), 1);
+    }
+
+    // An opened ".vkr" whose ".vk3" name is taken stays untitled: neither the
+    // close nor a Yes in the save prompt replaces that file unasked.
+    void openVersion2BesideVersion3_data()
+    {
+        QTest::addColumn<bool>("viaClose");
+        QTest::newRow("close") << true;
+        QTest::newRow("Yes in the save prompt") << false;
+    }
+    void openVersion2BesideVersion3()
+    {
+        QFETCH(bool, viaClose);
+        const QString old = dir->file(QStringLiteral("show.vkr"));
+        const QString existing = dir->file(QStringLiteral("show.vk3"));
+        QFile v2(old);
+        QVERIFY(v2.open(QIODevice::WriteOnly));
+        v2.write("Frame :       " + frameFile(QStringLiteral("a.gif")).toUtf8() + "\r\n");
+        v2.close();
+        const QByteArray mine = "Velk Title:   Velk 3 Animation\r\nsomebody else's project\r\n";
+        QFile v3(existing);
+        QVERIFY(v3.open(QIODevice::WriteOnly));
+        v3.write(mine);
+        v3.close();
+
+        openAnswering(old);
+        {
+            MessageRecorder rec;
+            w->elatool_Click(2);
+            QVERIFY(rec.messages.isEmpty());
+        }
+        QCOMPARE(Animations[0].FrameCount(), 1);
+        QCOMPARE(w->windowTitle(), ProgramTitle);
+        QVERIFY(ProjectDirty);
+
+        if (viaClose) {
+            MessageRecorder rec;
+            QVERIFY(w->close());
+        } else {
+            // The save asks for the name, offering the ".vk3" beside the
+            // older file; the user cancels.
+            QString proposed;
+            SetModalHandler([&](QDialog *d) {
+                if (auto *fd = qobject_cast<QFileDialog *>(d))
+                    proposed = fd->selectedFiles().value(0);
+                return int(QDialog::Rejected);
+            });
+            MessageRecorder rec;
+            rec.answers = {Msg::Yes};
+            w->elatool_Click(1);  // New: the save prompt first
+            QCOMPARE(rec.messages.size(), 1);
+            QCOMPARE(rec.messages[0].text, QStringLiteral("Do you want to save changes to document (Untitled)"));
+            QCOMPARE(proposed, existing);
+        }
+        QFile check(existing);
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), mine);
     }
 
     // Preview without a default browser asks for one; Cancel, or Cancel in the

@@ -654,6 +654,32 @@ private slots:
         QCOMPARE(w->lblftpstatus->text(), QStringLiteral("Disconnected"));
     }
 
+    // The last extension decides the transfer type: "my.page.htm" is a page.
+    void dottedPageGoesAsText()
+    {
+        Session s;
+        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        QVERIFY(QDir(s.server.root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        const QString frame = s.add(QStringLiteral("a.gif"), "GIF89a-a");
+        const QString page = s.add(QStringLiteral("my.page.htm"), "<p>\n");
+        Animations[0] = sequence({frame});
+        s.saved();
+        auto w = s.window();
+        {
+            FileDialogAnswer answer;
+            answer.path = page;
+            w->btnAdd->click();
+        }
+        w->btnSend[0]->click();
+        QCOMPARE(readAll(s.server.file(QStringLiteral("site/my.page.htm"))), QByteArray("<p>\n"));
+        const QStringList log = w->ftp->CommandLog();
+        const qsizetype stor = log.indexOf(QStringLiteral("STOR my.page.htm"));
+        QVERIFY(stor > 0);
+        QCOMPARE(log.mid(0, stor).filter(QStringLiteral("TYPE ")).last(), QStringLiteral("TYPE A"));
+        w->btnClose->click();
+    }
+
     void optionsChangeRemoteNames()
     {
         Session s;

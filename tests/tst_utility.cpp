@@ -109,16 +109,6 @@ private slots:
         QTest::newRow("normalize capitals") << NormalizeCase("  /WEB/A.GIF ") << "/web/a.gif";
         QTest::newRow("normalize mixed") << NormalizeCase(" /Web/a.gif  ") << "/Web/a.gif";
         QTest::newRow("normalize keeps tabs") << NormalizeCase("\tA") << "\ta";
-        // An absolute path loses its first colon and all behind it, as a drive path did.
-        QTest::newRow("absolute, number") << StripLineSuffix("/web/a.htm:12") << "/web/a.htm";
-        QTest::newRow("absolute, zero") << StripLineSuffix("/web/a.htm:0") << "/web/a.htm";
-        QTest::newRow("absolute, text") << StripLineSuffix("/web/a.htm:x:3") << "/web/a.htm";
-        QTest::newRow("relative, number") << StripLineSuffix("web/a.htm:12") << "web/a.htm";
-        QTest::newRow("relative, digits then letters") << StripLineSuffix("a.htm: 3rd") << "a.htm";
-        QTest::newRow("relative, zero") << StripLineSuffix("web/a.htm:0") << "web/a.htm:0";
-        QTest::newRow("relative, negative") << StripLineSuffix("a.htm:-2") << "a.htm:-2";
-        QTest::newRow("relative, text") << StripLineSuffix("a.htm:x") << "a.htm:x";
-        QTest::newRow("no colon") << StripLineSuffix("/web/a.htm") << "/web/a.htm";
         QTest::newRow("min text") << MinOf(QString("b"), QString("A")) << "A";
         QTest::newRow("max text equal") << MaxOf(QString("a"), QString("A")) << "A";
     }
