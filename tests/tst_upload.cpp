@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,6 +44,18 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Resident memory of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
 }
 
 QStringList sourceLines(const QList<UploadSource> &sources)
@@ -867,6 +880,161 @@ private slots:
             QCOMPARE(s.messageTexts(), (QStringList{finished, allFound}));
         }
         QVERIFY(!w->ftp->CommandLog().join(QLatin1Char('\n')).contains(s.server->password));
+    }
+
+    // A server that refuses TYPE A, or drops the connection on it: every binary
+    // file that goes arrives byte for byte, and the page is listed as not sent.
+    void binaryFilesNeverGoAsText_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("TYPE A refused") << QStringLiteral("refuse-type-a");
+        QTest::newRow("dropped on TYPE A") << QStringLiteral("drop-type-a");
+    }
+    void binaryFilesNeverGoAsText()
+    {
+        QFETCH(QString, mode);
+        const bool drops = mode == QLatin1String("drop-type-a");
+        Session s;
+        QVERIFY2(s.start(mode), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        s.project();
+        QByteArray after;
+        for (int i = 0; i < 300000; ++i)
+            after += (i % 40 == 0) ? '\n' : char((i * 7) & 0xFF);
+        const QString afterPath = s.add(QStringLiteral("after.gif"), after);
+        auto w = s.window();
+        const QString page = s.proj + QStringLiteral("/index.htm");
+        s.addPage(*w);
+        {
+            FileDialogAnswer answer;
+            answer.path = afterPath;
+            w->btnAdd->click();
+        }
+        QCOMPARE(w->Entries().mid(4), (QStringList{page + QStringLiteral("\t"), afterPath + QStringLiteral("\t")}));
+        w->btnSend[0]->click();
+        const QString why = drops ? QStringLiteral("the connection was closed") : QStringLiteral("transfer mode refused");
+        QString expected = QStringLiteral("Finished uploading files.\r\n\r\nThese files were not sent:\r\n") + page
+                           + QStringLiteral(" (") + why + QLatin1Char(')');
+        if (drops)
+            expected += QStringLiteral("\r\n") + afterPath + QStringLiteral(" (not connected)");
+        QCOMPARE(s.messageTexts(), QStringList{expected});
+        QStringList wrong = s.missingOrAltered(QStringLiteral("site"));
+        QCOMPARE(wrong, (drops ? QStringList{QStringLiteral("after.gif"), QStringLiteral("index.htm")}
+                               : QStringList{QStringLiteral("index.htm")}));
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("site/index.htm"))));
+        if (drops) {
+            // The next send logs in again; its first file sets binary mode itself.
+            QVERIFY(!w->ftp->IsConnected());
+            s.main.messages.messages.clear();
+            QVERIFY(makeFile(s.proj + QStringLiteral("/f1.gif"), after));
+            s.content[QStringLiteral("f1.gif")] = after;
+            w->btnSend[0]->click();
+            QCOMPARE(readAll(s.server->file(QStringLiteral("site/f1.gif"))), after);
+            const QStringList log = w->ftp->CommandLog();
+            const qsizetype firstPut = log.indexOf(QRegularExpression(QStringLiteral("STOR .*")));
+            QVERIFY(firstPut > 0);
+            QCOMPARE(log.mid(0, firstPut).filter(QStringLiteral("TYPE I")).size(), 2);
+        }
+    }
+
+    // Servers that flood the window or fall silent: memory stays bounded, the
+    // window keeps drawing and takes a click on Close, and the user is told.
+    void misbehavingServers_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("closeMeanwhile");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("flooding line") << QStringLiteral("flood-line") << false
+                                       << QStringLiteral("the server sent more than 64 KiB without a complete reply");
+        QTest::newRow("flooding reply") << QStringLiteral("flood-reply") << false
+                                        << QStringLiteral("the server sent more than 64 KiB without a complete reply");
+        QTest::newRow("silent, closed") << QStringLiteral("silent") << true << QString();
+        QTest::newRow("stalled, closed") << QStringLiteral("stall") << true << QString();
+        QTest::newRow("stalled, timed out") << QStringLiteral("stall") << false << QStringLiteral("no answer from the host");
+    }
+    void misbehavingServers()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, closeMeanwhile);
+        QFETCH(QString, why);
+        Session s;
+        QVERIFY2(s.start(mode), qPrintable(s.server->error));
+        s.serverSettings(QString());
+        const QString f = s.add(QStringLiteral("f.gif"), QByteArray(200000, 'g'));
+        Animations[0] = sequence({f});
+        s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
+        s.saved();
+        auto w = s.window();
+        w->ftp->Timeout = 1500;
+        w->lstFilesToSend->clear();
+        w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        int ticks = 0;
+        int shownProgress = -1;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (w->pbProgress->isVisible())
+                shownProgress = w->pbProgress->value();
+        });
+        tick.start(50);
+        if (closeMeanwhile)
+            QTimer::singleShot(700, w.get(), [&w] { QTest::mouseClick(w->btnClose, Qt::LeftButton); });
+        const qint64 before = residentKiB();
+        QElapsedTimer t;
+        t.start();
+        w->btnSend[0]->click();
+        const qint64 took = t.elapsed();
+        tick.stop();
+        QVERIFY2(residentKiB() - before < 32 * 1024, qPrintable(QString::number(residentKiB() - before)));
+        // However long the wait, the window's timers ran meanwhile.
+        QVERIFY(took < 500 || ticks >= 5);
+        if (closeMeanwhile) {
+            QVERIFY2(took < 1400, qPrintable(QString::number(took)));
+            QVERIFY(!w->isVisible());
+            QCOMPARE(s.messageTexts(), QStringList());
+            if (mode == QLatin1String("stall"))
+                QCOMPARE(shownProgress, 100);
+        } else {
+            QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.\r\n\r\nThese files "
+                                                                  "were not sent:\r\n")
+                                                   + f + QStringLiteral(" (") + why + QLatin1Char(')')});
+        }
+    }
+
+    // A reply code outside 100..599 never counts as a success.
+    void replyCodesOutsideTheRange_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("000") << QStringLiteral("code-000");
+        QTest::newRow("099") << QStringLiteral("code-099");
+    }
+    void replyCodesOutsideTheRange()
+    {
+        QFETCH(QString, mode);
+        Session s;
+        QVERIFY2(s.start(mode), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        const QString f = s.add(QStringLiteral("f.gif"), "GIF89a");
+        QVERIFY(makeFile(s.server->file(QStringLiteral("f.gif")), "GIF89a"));
+        Animations[0] = sequence({f});
+        s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
+        s.saved();
+        auto w = s.window();
+        w->lstFilesToSend->clear();
+        w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
+        w->btnSend[0]->click();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Could not change to site")});
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("site/f.gif"))));
+        s.main.messages.messages.clear();
+        w->txtRemoteDirectory->clear();
+        w->command1->click();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("The file f.gif was not found.")});
     }
 
     void optionsChangeRemoteNames()
