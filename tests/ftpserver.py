@@ -9,6 +9,7 @@
 #   pasv-only       refuses EPSV and names an unreachable address for PASV
 #   refuse-type-a   refuses TYPE A
 #   drop-type-a     closes the connection on TYPE A
+#   flood-greeting  greets with a multi-line reply that never ends
 #   flood-line      answers STOR with one line that never ends
 #   flood-reply     answers STOR with a multi-line reply that never ends
 #   silent          answers nothing once logged in (after TYPE and PWD)
@@ -78,6 +79,9 @@ class Handler(FTPHandler):
         return FTPHandler.ftp_MLST(self, path)
 
     def respond(self, resp, logfun=logging.debug):
+        if mode == "flood-greeting" and resp.startswith("220"):
+            self.push_with_producer(Endless(b"220-Welcome\r\n", b" and more\r\n" * 4096))
+            return
         if mode == "stall" and resp.startswith("226"):
             return
         if mode in ("code-000", "code-099") and self._current_cmd in ("CWD", "MLST", "SIZE"):

@@ -348,6 +348,7 @@ private slots:
     void unreadServerDataIsBounded_data()
     {
         QTest::addColumn<QString>("mode");
+        QTest::newRow("a greeting that never ends") << QStringLiteral("flood-greeting");
         QTest::newRow("a line that never ends") << QStringLiteral("flood-line");
         QTest::newRow("a reply that never ends") << QStringLiteral("flood-reply");
     }
@@ -356,16 +357,20 @@ private slots:
         QFETCH(QString, mode);
         FtpServer own;
         QVERIFY2(own.start(mode), qPrintable(own.error));
-        auto c = loginTo(own, 8000);
-        QVERIFY(c->IsConnected());
-        const QString src = local.filePath(QStringLiteral("small.gif"));
-        QVERIFY(writeFile(src, "GIF89a"));
         const qint64 before = residentKiB();
         QElapsedTimer t;
         t.start();
-        c->LocalFile = src;
-        c->RemoteFile = QStringLiteral("small.gif");
-        QVERIFY(!c->Put());
+        auto c = loginTo(own, 8000);
+        if (mode == QLatin1String("flood-greeting")) {
+            QVERIFY(!c->IsConnected());
+        } else {
+            QVERIFY(c->IsConnected());
+            const QString src = local.filePath(QStringLiteral("small.gif"));
+            QVERIFY(writeFile(src, "GIF89a"));
+            c->LocalFile = src;
+            c->RemoteFile = QStringLiteral("small.gif");
+            QVERIFY(!c->Put());
+        }
         QCOMPARE(c->Error(), int(FtpClient::ProtocolError));
         QVERIFY2(c->ErrorText().contains(QStringLiteral("64 KiB")), qPrintable(c->ErrorText()));
         QVERIFY(!c->IsConnected());
