@@ -808,13 +808,14 @@ void frmUpload::command1_Click()
         return;
     busy_ = true;
     bool missing = false;
-    bool stopped = !Connected() || !EnterHostDirectory();
+    bool stopped = false;
     const QStringList entries = Entries();
     const int count = int(entries.size());
     for (int i = 0; i < count && !stopped; ++i) {
         lblWhich->setText(QStringLiteral("%1/%2").arg(i + 1).arg(count));
         const QString path = CheckPathFor(entries[i]);
         ftp->SetError(0);
+        // Connected, and in the host directory the box names now.
         if (!Connected() || !EnterHostDirectory()) {
             stopped = true;
             break;

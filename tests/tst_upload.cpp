@@ -966,7 +966,8 @@ private slots:
         s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
         s.saved();
         auto w = s.window();
-        w->ftp->Timeout = 1500;
+        // Closed, the wait must end long before its time-out would.
+        w->ftp->Timeout = closeMeanwhile ? 5000 : 1500;
         w->lstFilesToSend->clear();
         w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
         w->show();
@@ -993,7 +994,7 @@ private slots:
         // However long the wait, the window's timers ran meanwhile.
         QVERIFY(took < 500 || ticks >= 5);
         if (closeMeanwhile) {
-            QVERIFY2(took < 1400, qPrintable(QString::number(took)));
+            QVERIFY2(took < 3000, qPrintable(QString::number(took)));
             QVERIFY(!w->isVisible());
             QCOMPARE(s.messageTexts(), QStringList());
             if (mode == QLatin1String("stall"))
