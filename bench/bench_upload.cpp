@@ -144,5 +144,5 @@ int main(int argc, char **argv)
     std::printf("%d files of %d KB: window Send %lld ms, curl -T %lld ms, ratio %.2f (allowed %.1f): %s\n", Files,
                 FileSize / 1024, static_cast<long long>(bestWindow), static_cast<long long>(bestCurl), ratio,
                 AllowedRatio, ratio <= AllowedRatio ? "ok" : "TOO SLOW");
-    return ratio <= AllowedRatio ? 0 : 2;
+    return ratio <= AllowedRatio ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -111,6 +112,28 @@ public:
         }
         QFileDialog::accept();
     }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        if (hooked_)
+            return;
+        hooked_ = true;
+        // The dialog's own check (the name must be an existing file) runs
+        // first and disables Open; a pattern enables it again.
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!name || !buttons)
+            return;
+        connect(name, &QLineEdit::textChanged, this, [buttons](const QString &text) {
+            if (QPushButton *open = buttons->button(QDialogButtonBox::Open); open && HasWildcard(text.trimmed()))
+                open->setEnabled(true);
+        });
+    }
+
+private:
+    bool hooked_ = false;
 };
 
 QString NotSentLine(int number, const QString &local, const QString &why = QString())

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFileDialog>
@@ -95,6 +96,7 @@ struct FileDialogAnswer {
 // The file dialog really shown: the text typed into its name box, then Enter.
 struct TypedFileName {
     QString typed;
+    bool clickOpen = false;  // the Open button instead of Enter
     QStringList shownMessages;  // the dialog's own warnings, if any came up
     TypedFileName()
     {
@@ -118,7 +120,12 @@ struct TypedFileName {
                         box->reject();
                     }
             });
-            QTest::keyClick(name, Qt::Key_Return);
+            auto *buttons = fd->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (clickOpen && open)
+                QTest::mouseClick(open, Qt::LeftButton);
+            else
+                QTest::keyClick(name, Qt::Key_Return);
             QTest::qWait(500);
             const int result = fd->isVisible() ? int(QDialog::Rejected) : fd->result();
             fd->hide();
@@ -684,6 +691,16 @@ private slots:
             QCOMPARE(answer.shownMessages, QStringList());
         }
         QCOMPARE(w.Entries(), (QStringList{dir + QStringLiteral("/a.gif\t"), dir + QStringLiteral("/b.gif\t")}));
+        // The Open button takes a pattern as well.
+        {
+            TypedFileName answer;
+            answer.typed = dir + QStringLiteral("/*.jpg");
+            answer.clickOpen = true;
+            w.btnAdd->click();
+            QCOMPARE(answer.shownMessages, QStringList());
+        }
+        QCOMPARE(w.Entries().last(), dir + QStringLiteral("/c.jpg\t"));
+        delete w.lstFilesToSend->takeItem(2);
         // A plain name still has to exist.
         {
             TypedFileName answer;
