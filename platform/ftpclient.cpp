@@ -1,6 +1,7 @@
 #include "platform/ftpclient.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -69,6 +70,8 @@ FtpClient::FtpClient(QObject *parent)
     connect(socket_, &QTcpSocket::readyRead, this, &FtpClient::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, this, &FtpClient::onSocketDisconnected);
     connect(socket_, &QTcpSocket::errorOccurred, this, &FtpClient::onSocketError);
+    // Data beyond the bound waits in the system until the client reads it.
+    socket_->setReadBufferSize(kMaxUnread);
 }
 
 FtpClient::~FtpClient()
@@ -76,6 +79,8 @@ FtpClient::~FtpClient()
     // No signals from a client that is going away.
     disconnect(socket_, nullptr, this, nullptr);
     loginTimer_->stop();
+    if (wait_)
+        wait_->quit();
     socket_->abort();
     password_.fill(QLatin1Char(' '));
 }
@@ -120,9 +125,13 @@ void FtpClient::Connect()
         failLogin(BadName, QStringLiteral("unusable user name or password"));
         return;
     }
-    buffer_.clear();
+    clearReplies();
+    ended_ = false;
     log_.clear();
     currentDir_.clear();
+    // What one server refused says nothing of the next one.
+    epsvRefused_ = false;
+    mlstRefused_ = false;
     socket_->abort();
     login_ = Login::Connecting;
     loginTimer_->start(Timeout);
@@ -131,6 +140,8 @@ void FtpClient::Connect()
 
 void FtpClient::onSocketConnected()
 {
+    // Commands are single small lines: each goes out at once.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (login_ == Login::Connecting) {
         login_ = Login::Greeting;
         loginTimer_->start(Timeout);
@@ -139,7 +150,16 @@ void FtpClient::onSocketConnected()
 
 void FtpClient::onReadyRead()
 {
-    buffer_ += socket_->readAll();
+    consume(socket_->readAll());
+    if (overflow_) {
+        const QString why = QStringLiteral("the server sent more than %1 KiB without a complete reply")
+                                .arg(kMaxUnread / 1024);
+        if (login_ != Login::Idle)
+            failLogin(ProtocolError, why);
+        else
+            endSession(ProtocolError, why);
+        return;
+    }
     int code = 0;
     QString text;
     while (login_ != Login::Idle && login_ != Login::Connecting && takeReply(code, text))
@@ -148,7 +168,9 @@ void FtpClient::onReadyRead()
 
 void FtpClient::loginStep(int code, const QString &text)
 {
-    if (code >= 100 && code < 200)
+    if (code < 100 || code > 599)
+        return failLogin(ProtocolError, QStringLiteral("reply code %1 is not an FTP reply").arg(code, 3, 10, QLatin1Char('0')));
+    if (code < 200)
         return;  // preliminary: the real answer follows
     loginTimer_->start(Timeout);
     switch (login_) {
@@ -173,11 +195,12 @@ void FtpClient::loginStep(int code, const QString &text)
         password_.fill(QLatin1Char(' '));
         password_.clear();
         login_ = Login::Type;
-        sendLine(binary_ ? QStringLiteral("TYPE I") : QStringLiteral("TYPE A"));
+        sendLine(QStringLiteral("TYPE I"));
         return;
     case Login::Type:
         if (code != 200)
             return failLogin(code, text);
+        binary_ = true;
         login_ = Login::Pwd;
         sendLine(QStringLiteral("PWD"));
         return;
@@ -201,6 +224,7 @@ void FtpClient::failLogin(int code, const QString &text)
     password_.clear();
     fail(code > 0 ? code : ProtocolError, text);
     socket_->abort();
+    clearReplies();
     emit Failed(error_);
 }
 
@@ -213,7 +237,7 @@ void FtpClient::onLoginTimeout()
 void FtpClient::onSocketError()
 {
     if (login_ == Login::Idle)
-        return;  // the blocking exchanges look at the socket themselves
+        return;  // the exchanges look at the socket themselves
     failLogin(login_ == Login::Connecting ? ConnectFailed : ConnectionLost, socket_->errorString());
 }
 
@@ -230,9 +254,18 @@ void FtpClient::dropConnection()
     const bool was = connected_;
     connected_ = false;
     socket_->abort();
-    buffer_.clear();
+    clearReplies();
+    if (wait_)
+        wait_->quit();
     if (was)
         emit Disconnected();
+}
+
+void FtpClient::endSession(int code, const QString &text)
+{
+    fail(code, text);
+    ended_ = true;
+    dropConnection();
 }
 
 void FtpClient::Disconnect()
@@ -241,25 +274,100 @@ void FtpClient::Disconnect()
         failLogin(Aborted, QStringLiteral("login cancelled"));
         return;
     }
+    if (wait_) {
+        // An exchange is under way: it ends now, without a polite QUIT.
+        endSession(Aborted, QStringLiteral("cancelled"));
+        return;
+    }
     if (!connected_) {
         socket_->abort();
         return;
     }
     if (socket_->state() == QAbstractSocket::ConnectedState) {
         sendLine(QStringLiteral("QUIT"));
-        QDeadlineTimer wait(qMin(Timeout, kQuitWait));
-        int code = 0;
-        QString text;
-        while (!takeReply(code, text) && !wait.hasExpired()
-               && socket_->state() == QAbstractSocket::ConnectedState) {
-            socket_->waitForReadyRead(int(wait.remainingTime()));
-            buffer_ += socket_->readAll();
+        waitFor([this] { return !replies_.isEmpty(); }, qMin(Timeout, kQuitWait));
+        if (socket_->state() == QAbstractSocket::ConnectedState) {
+            socket_->disconnectFromHost();
+            waitFor([this] { return socket_->state() == QAbstractSocket::UnconnectedState; },
+                    qMin(Timeout, kQuitWait));
         }
-        socket_->disconnectFromHost();
-        if (socket_->state() != QAbstractSocket::UnconnectedState)
-            socket_->waitForDisconnected(qMin(Timeout, kQuitWait));
     }
     dropConnection();
+}
+
+// --- Server replies -------------------------------------------------------------
+
+void FtpClient::clearReplies()
+{
+    line_.clear();
+    replyCode_ = -1;
+    replyLines_.clear();
+    replyBytes_ = 0;
+    replies_.clear();
+    queuedBytes_ = 0;
+    overflow_ = false;
+}
+
+void FtpClient::consume(const QByteArray &data)
+{
+    if (overflow_)
+        return;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        const qsizetype nl = data.indexOf('\n', start);
+        if (nl < 0) {
+            line_.append(data.constData() + start, data.size() - start);
+            break;
+        }
+        line_.append(data.constData() + start, nl - start);
+        start = nl + 1;
+        takeLine(line_);
+        line_.clear();
+    }
+    if (line_.size() + replyBytes_ + queuedBytes_ > kMaxUnread) {
+        // Never held or scanned again: the session ends.
+        clearReplies();
+        overflow_ = true;
+    }
+}
+
+void FtpClient::takeLine(const QByteArray &raw)
+{
+    QByteArray line = raw;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    replyBytes_ += raw.size() + 1;
+    const bool coded = line.size() >= 3 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[2])
+                       && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+    const bool last = line.size() == 3 || (line.size() > 3 && line[3] == ' ');
+    if (replyCode_ < 0) {
+        if (!coded)
+            return;  // not a reply line: skipped (it still counts against the bound)
+        replyCode_ = line.left(3).toInt();
+        replyLines_ << QString::fromUtf8(line.mid(4));
+        if (!last)
+            return;
+    } else {
+        replyLines_ << QString::fromUtf8(line);
+        if (!(coded && last && line.left(3).toInt() == replyCode_))
+            return;
+    }
+    replies_.append(Reply{replyCode_, replyLines_.join(QLatin1Char('\n')), replyBytes_});
+    queuedBytes_ += replyBytes_;
+    replyCode_ = -1;
+    replyLines_.clear();
+    replyBytes_ = 0;
+}
+
+bool FtpClient::takeReply(int &code, QString &text)
+{
+    if (replies_.isEmpty())
+        return false;
+    const Reply r = replies_.takeFirst();
+    queuedBytes_ -= r.bytes;
+    code = r.code;
+    text = r.text;
+    return true;
 }
 
 // --- Control connection exchanges ---------------------------------------------
@@ -274,90 +382,94 @@ void FtpClient::sendLine(const QString &line, const QString &logged)
     log_ << (logged.isEmpty() ? line : logged);
 }
 
-bool FtpClient::takeReply(int &code, QString &text)
+bool FtpClient::waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSocket *data)
 {
-    qsizetype pos = 0;
-    int first = -1;
-    QStringList lines;
-    for (;;) {
-        const qsizetype nl = buffer_.indexOf('\n', pos);
-        if (nl < 0)
-            return false;
-        QByteArray line = buffer_.mid(pos, nl - pos);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        pos = nl + 1;
-        const bool coded = line.size() >= 3 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[2])
-                           && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
-        if (first < 0) {
-            if (!coded)
-                continue;  // not a reply line: skipped
-            first = line.left(3).toInt();
-            lines << QString::fromUtf8(line.mid(4));
-            if (line.size() == 3 || line[3] == ' ')
-                break;
-        } else {
-            lines << QString::fromUtf8(line);
-            if (coded && line.left(3).toInt() == first && (line.size() == 3 || line[3] == ' '))
-                break;
-        }
+    if (done())
+        return true;
+    QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (QTcpSocket *s : {socket_, data}) {
+        if (!s)
+            continue;
+        connect(s, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+        connect(s, &QTcpSocket::bytesWritten, &loop, &QEventLoop::quit);
+        connect(s, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+        connect(s, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+        connect(s, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
     }
-    buffer_.remove(0, pos);
-    code = first;
-    text = lines.join(QLatin1Char('\n'));
-    return true;
+    QEventLoop *outer = wait_;
+    wait_ = &loop;
+    bool result = false;
+    for (;;) {
+        if (done()) {
+            result = true;
+            break;
+        }
+        if (ended_)
+            break;
+        // A connection that is gone stops the wait, once the data it left is read.
+        if (socket_->state() != QAbstractSocket::ConnectedState) {
+            onReadyRead();
+            if (done()) {
+                result = true;
+            } else if (!ended_) {
+                endSession(ConnectionLost, QStringLiteral("the connection was closed"));
+            }
+            break;
+        }
+        if (deadline.hasExpired())
+            break;
+        timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
+        loop.exec();
+    }
+    wait_ = outer;
+    return result;
 }
 
 int FtpClient::waitReply(QString *text, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs < 0 ? Timeout : timeoutMs);
-    for (;;) {
-        int code = 0;
-        QString t;
-        if (takeReply(code, t)) {
-            if (text)
-                *text = t;
-            if (code == 421) {  // the server is closing the connection
-                fail(code, t);
-                dropConnection();
-                return -1;
-            }
-            return code;
-        }
-        if (socket_->state() != QAbstractSocket::ConnectedState) {
-            if (socket_->bytesAvailable() > 0) {
-                buffer_ += socket_->readAll();
-                continue;
-            }
-            fail(ConnectionLost, QStringLiteral("the connection was closed"));
-            dropConnection();
-            return -1;
-        }
-        if (deadline.hasExpired()) {
-            // A late answer would be taken for the next command's: start afresh.
-            fail(TimedOut, QStringLiteral("no answer from the host"));
-            dropConnection();
-            return -1;
-        }
-        socket_->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        buffer_ += socket_->readAll();
+    const bool got = waitFor([this] { return !replies_.isEmpty(); }, timeoutMs < 0 ? Timeout : timeoutMs);
+    int code = 0;
+    QString t;
+    if (!got || !takeReply(code, t)) {
+        // A late answer would be taken for the next command's: start afresh.
+        if (!ended_)
+            endSession(TimedOut, QStringLiteral("no answer from the host"));
+        return -1;
     }
+    if (text)
+        *text = t;
+    if (code < 100 || code > 599) {
+        endSession(ProtocolError,
+                   QStringLiteral("reply code %1 is not an FTP reply").arg(code, 3, 10, QLatin1Char('0')));
+        return -1;
+    }
+    if (code == 421) {  // the server is closing the connection
+        endSession(code, t);
+        return -1;
+    }
+    return code;
 }
 
 bool FtpClient::readyForCommand()
 {
+    if (wait_) {
+        fail(Busy, QStringLiteral("another exchange is under way"));
+        return false;
+    }
     if (!connected_ || socket_->state() != QAbstractSocket::ConnectedState) {
         fail(NotConnected, QStringLiteral("not connected"));
         return false;
     }
     // Answers nobody asked for (a 421 before the server hangs up) are read now.
-    buffer_ += socket_->readAll();
     int code = 0;
     QString text;
     while (takeReply(code, text)) {
         if (code == 421) {
-            fail(code, text);
-            dropConnection();
+            endSession(code, text);
             return false;
         }
     }
@@ -372,6 +484,7 @@ int FtpClient::command(const QString &line, QString *text)
     }
     if (!readyForCommand())
         return -1;
+    ended_ = false;
     sendLine(line);
     return waitReply(text);
 }
@@ -385,9 +498,6 @@ void FtpClient::refreshDirectory()
 
 bool FtpClient::SetBinary(bool binary)
 {
-    binary_ = binary;
-    if (!connected_)
-        return true;
     QString text;
     const int code = command(binary ? QStringLiteral("TYPE I") : QStringLiteral("TYPE A"), &text);
     if (code < 0)
@@ -396,6 +506,7 @@ bool FtpClient::SetBinary(bool binary)
         fail(code, text);
         return false;
     }
+    binary_ = binary;
     return true;
 }
 
@@ -430,9 +541,25 @@ bool FtpClient::MakeDirectory()
     return true;
 }
 
+bool FtpClient::DirectoryExists(const QString &name)
+{
+    if (!checkName(name, "directory"))
+        return false;
+    const QString here = currentDir_;
+    if (!ChangeDirectory(name))
+        return false;
+    // Back where the caller was; a single level is undone by "..".
+    if (!ChangeDirectory(here.isEmpty() ? QStringLiteral("..") : here))
+        return false;
+    return true;
+}
+
 bool FtpClient::Query()
 {
+    remoteSize_ = -1;
     if (!checkName(RemoteFile, "remote file"))
+        return false;
+    if (!binary_ && !SetBinary(true))
         return false;
     QString text;
     int code = -1;
@@ -441,6 +568,11 @@ bool FtpClient::Query()
         if (code < 0)
             return false;
         if (code == 250) {
+            static const QRegularExpression size(QStringLiteral("(?:^|[ ;])size=(\\d+);"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            const auto m = size.match(text);
+            if (m.hasMatch())
+                remoteSize_ = m.captured(1).toLongLong();
             error_ = NoError;
             return true;
         }
@@ -454,6 +586,9 @@ bool FtpClient::Query()
     if (code < 0)
         return false;
     if (code == 213) {
+        bool ok = false;
+        const qint64 n = text.trimmed().toLongLong(&ok);
+        remoteSize_ = ok ? n : -1;
         error_ = NoError;
         return true;
     }
@@ -503,12 +638,16 @@ QTcpSocket *FtpClient::openDataConnection()
     }
     auto *data = new QTcpSocket(this);
     data->connectToHost(host, quint16(port));
-    if (!data->waitForConnected(Timeout)) {
-        fail(data->error() == QAbstractSocket::SocketTimeoutError ? int(TimedOut) : int(ConnectFailed),
-             data->errorString());
+    const bool up = waitFor([data] { return data->state() == QAbstractSocket::ConnectedState
+                                            || data->state() == QAbstractSocket::UnconnectedState; },
+                            Timeout, data);
+    if (data->state() != QAbstractSocket::ConnectedState) {
+        if (!ended_)
+            fail(up ? int(ConnectFailed) : int(TimedOut), data->errorString());
         delete data;
         return nullptr;
     }
+    data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     return data;
 }
 
@@ -544,6 +683,8 @@ bool FtpClient::Put()
     char last = 0;
     int failure = NoError;
     QString failureText;
+    QTcpSocket *d = data.get();
+    const auto drained = [d] { return d->bytesToWrite() < kChunk || d->state() != QAbstractSocket::ConnectedState; };
     emit Progress(0, total, total > 0 ? 0 : 100);
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(kChunk);
@@ -552,36 +693,40 @@ bool FtpClient::Put()
             failureText = file.errorString();
             break;
         }
-        data->write(binary_ ? chunk : toNetworkAscii(chunk, last));
-        while (data->bytesToWrite() > 0 && failure == NoError) {
-            if (!data->waitForBytesWritten(Timeout)) {
-                failure = data->state() == QAbstractSocket::ConnectedState ? int(TimedOut) : int(ConnectionLost);
-                failureText = data->errorString();
-            }
-        }
-        if (failure != NoError)
+        d->write(binary_ ? chunk : toNetworkAscii(chunk, last));
+        d->flush();
+        // One chunk stays queued, so the connection never runs dry.
+        if (!waitFor(drained, Timeout, d) || d->state() != QAbstractSocket::ConnectedState) {
+            if (ended_)
+                return false;
+            failure = d->state() == QAbstractSocket::ConnectedState ? int(TimedOut) : int(ConnectionLost);
+            failureText = d->state() == QAbstractSocket::ConnectedState ? QStringLiteral("the data connection stalled")
+                                                                        : d->errorString();
             break;
+        }
         sent += chunk.size();
         emit Progress(sent, total, total > 0 ? int(sent * 100 / total) : 100);
     }
 
     if (failure == NoError) {
-        data->disconnectFromHost();
-        if (data->state() != QAbstractSocket::UnconnectedState && !data->waitForDisconnected(Timeout)) {
+        d->disconnectFromHost();
+        if (!waitFor([d] { return d->state() == QAbstractSocket::UnconnectedState; }, Timeout, d)) {
+            if (ended_)
+                return false;
             failure = TimedOut;
             failureText = QStringLiteral("the data connection did not close");
         }
     }
-    data->abort();
+    d->abort();
     if (failure == TimedOut) {
-        fail(failure, failureText);
-        dropConnection();
+        endSession(failure, failureText);
         return false;
     }
     // The server's final answer keeps the control connection in step.
     code = waitReply(&text);
     if (failure != NoError) {
-        fail(failure, failureText);
+        if (!ended_)
+            fail(failure, failureText);
         return false;
     }
     if (code < 0)

@@ -1,8 +1,12 @@
 #pragma once
 // A small FTP client over Qt Network, with the operations the upload window
 // uses. The login runs in the background (Connect returns at once; Connected
-// or Failed follows); every other operation is a blocking exchange on the
-// control connection. Every wait is bounded by Timeout.
+// or Failed follows); every other operation is an exchange on the control
+// connection that returns when it is over. Its waits let the event loop run,
+// so the window stays responsive; each is bounded by Timeout, and Disconnect
+// ends one under way. The client holds at most kMaxUnread bytes of server data
+// that it has not taken as replies: a longer reply ends the session.
+// A reply code outside 100..599 is a protocol error and ends the session too.
 //
 // Data connections are passive only (EPSV, then PASV), and always go to the
 // address of the control connection, never to an address the server names.
@@ -14,6 +18,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QEventLoop;
 class QTcpSocket;
 class QTimer;
 
@@ -31,8 +38,13 @@ public:
         LocalFileError = 5,  // the local file cannot be read
         NotConnected = 6,
         ProtocolError = 7,   // an answer that does not read as FTP
-        Aborted = 8,         // the login was cancelled by Disconnect
+        Aborted = 8,         // the login or exchange was cancelled by Disconnect
+        Busy = 9,            // another exchange is under way
     };
+
+    // The most unread server data the client keeps (one reply, with any
+    // lines before it and replies not yet taken).
+    static constexpr qsizetype kMaxUnread = 64 * 1024;
 
     explicit FtpClient(QObject *parent = nullptr);
     ~FtpClient() override;
@@ -65,17 +77,26 @@ public:
     // The name MakeDirectory makes, in the current directory.
     QString Directory;
     bool MakeDirectory();
+    // True when name is a directory the client can change into: it changes
+    // into it and back, which every server answers (a refused MKD says
+    // nothing of why, and not every server reports on directories otherwise).
+    bool DirectoryExists(const QString &name);
 
     // --- Transfers -------------------------------------------------------------
     QString LocalFile;
     QString RemoteFile;  // relative to the current directory
     // Sends LocalFile to RemoteFile; Progress follows meanwhile.
     bool Put();
-    // Error 0 when RemoteFile exists on the server, otherwise not 0.
+    // Error 0 when RemoteFile exists on the server, otherwise not 0. Runs in
+    // binary mode (switching to it first when needed), so that a size the
+    // server reports is the file's size in bytes.
     bool Query();
+    // The size the last successful Query found, or -1 when the server named none.
+    qint64 RemoteSize() const { return remoteSize_; }
 
-    // Binary (TYPE I, the default) or ASCII mode (TYPE A). Sent at once when
-    // connected, otherwise right after the next login.
+    // The transfer mode the server has accepted: binary (TYPE I, which every
+    // login sets) or ASCII (TYPE A). SetBinary sends TYPE and changes the mode
+    // only when the server accepts it; it fails when not connected.
     bool Binary() const { return binary_; }
     bool SetBinary(bool binary);
 
@@ -94,6 +115,11 @@ signals:
 
 private:
     enum class Login { Idle, Connecting, Greeting, User, Pass, Type, Pwd };
+    struct Reply {
+        int code = 0;
+        QString text;
+        qsizetype bytes = 0;  // as received, for the bound on unread data
+    };
 
     void onSocketConnected();
     void onReadyRead();
@@ -106,7 +132,12 @@ private:
     void fail(int code, const QString &text);
     void dropConnection();
 
+    void consume(const QByteArray &data);
+    void takeLine(const QByteArray &line);
+    void clearReplies();
     bool takeReply(int &code, QString &text);
+    void endSession(int code, const QString &text);
+    bool waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSocket *data = nullptr);
     int waitReply(QString *text = nullptr, int timeoutMs = -1);
     int command(const QString &line, QString *text = nullptr);
     bool checkName(const QString &name, const char *what);
@@ -116,13 +147,24 @@ private:
 
     QTcpSocket *socket_;
     QTimer *loginTimer_;
-    QByteArray buffer_;
+    // Server data not yet taken: the incomplete last line, the lines of the
+    // reply being received, and complete replies; each byte is scanned once.
+    QByteArray line_;
+    int replyCode_ = -1;
+    QStringList replyLines_;
+    qsizetype replyBytes_ = 0;
+    QList<Reply> replies_;
+    qsizetype queuedBytes_ = 0;
+    bool overflow_ = false;
+    bool ended_ = false;          // the session ended during the last exchange
+    QEventLoop *wait_ = nullptr;  // the exchange under way, if any
     QString password_;
     Login login_ = Login::Idle;
     bool connected_ = false;
     bool binary_ = true;
     bool epsvRefused_ = false;
     bool mlstRefused_ = false;
+    qint64 remoteSize_ = -1;
     int error_ = 0;
     QString errorText_;
     QString currentDir_;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -83,6 +84,57 @@ QStringList NameFilters(const QString &filter)
     }
     return out;
 }
+
+bool HasWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// The open dialog of "&Add Files": a name holding "*" or "?" is a pattern that
+// the window lists itself, so it is taken as typed rather than looked up as a
+// file (or taken for a new filter of the dialog's own view).
+class PatternFileDialog : public QFileDialog {
+public:
+    explicit PatternFileDialog(QWidget *parent) : QFileDialog(parent)
+    {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+    }
+    QString pattern;  // the pattern accepted, as a full path
+
+    void accept() override
+    {
+        const auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = name ? name->text().trimmed() : QString();
+        if (HasWildcard(typed)) {
+            pattern = QDir::isAbsolutePath(typed) ? typed : directory().absoluteFilePath(typed);
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        if (hooked_)
+            return;
+        hooked_ = true;
+        // The dialog's own check (the name must be an existing file) runs
+        // first and disables Open; a pattern enables it again.
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!name || !buttons)
+            return;
+        connect(name, &QLineEdit::textChanged, this, [buttons](const QString &text) {
+            if (QPushButton *open = buttons->button(QDialogButtonBox::Open); open && HasWildcard(text.trimmed()))
+                open->setEnabled(true);
+        });
+    }
+
+private:
+    bool hooked_ = false;
+};
 
 QString NotSentLine(int number, const QString &local, const QString &why = QString())
 {
@@ -348,8 +400,8 @@ void frmUpload::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    // A login still under way ends with the window.
-    if (ftp->IsConnecting())
+    // A login or an exchange still under way ends with the window.
+    if (ftp->IsConnecting() || busy_)
         ftp->Disconnect();
     ResetPointer();
 }
@@ -437,8 +489,7 @@ void frmUpload::btnEditServers_Click() {}
 
 void frmUpload::btnAdd_Click()
 {
-    QFileDialog dlg(this);
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    PatternFileDialog dlg(this);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
@@ -452,7 +503,7 @@ void frmUpload::btnAdd_Click()
     if (ShowModal(&dlg) != QDialog::Accepted)
         return;
     const QStringList chosen = dlg.selectedFiles();
-    const QString name = chosen.isEmpty() ? QString() : chosen.first();
+    const QString name = !dlg.pattern.isEmpty() ? dlg.pattern : chosen.isEmpty() ? QString() : chosen.first();
     if (name.isEmpty()) {
         MsgBox(QStringLiteral("Resource shortage: filename not returned."), Msg::Exclamation,
                QStringLiteral("Out of Memory"));
@@ -460,7 +511,7 @@ void frmUpload::btnAdd_Click()
     }
     // The chosen file's folder becomes the current directory, as it always has.
     QDir::setCurrent(QFileInfo(name).absolutePath());
-    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+    if (HasWildcard(name)) {
         QStringList names;
         ListFiles(name, names);
         // Each match keeps the pattern's folder, so it is found wherever the
@@ -668,41 +719,22 @@ void frmUpload::btnSend_Click(int)
     if (busy_ || !ValidateUploadFields())
         return;
     busy_ = true;
-    bool failed = false;
-    if (!ftp->IsConnected()) {
-        FTPStatus(QStringLiteral("Connecting..."));
-        if (!ConnectToHost()) {
-            failed = true;
-        } else {
-            const QString hostDir = txtRemoteDirectory->text();
-            if (!hostDir.isEmpty()) {
-                FTPStatus(QStringLiteral("Changing Directory..."));
-                ftp->ChangeDirectory(hostDir);
-                if (ftp->Error() > 0) {
-                    MsgBox(QStringLiteral("Could not change to ") + hostDir);
-                    ftp->SetError(0);
-                    failed = true;
-                }
-            }
-            RemoteRoot = ftp->CurrentDirectory();
-            if (!RemoteRoot.startsWith(QLatin1Char('/')))
-                RemoteRoot.prepend(QLatin1Char('/'));
-            lblRemoteDir->setText(RemoteRoot);
-        }
-    }
+    bool failed = !Connected() || !EnterHostDirectory();
     if (!failed && chkMakeDirs->isChecked()) {
         FTPStatus(QStringLiteral("Creating Remote Directories"));
         if (!FtpMakeDirectories())
             failed = true;
         chkMakeDirs->setChecked(false);
     }
-    if (!failed) {
+    if (!failed && !unloaded_) {
         SendFiles();
         QString text = QStringLiteral("Finished uploading files.");
         // A file that did not arrive is never reported as sent.
         if (!notSent_.isEmpty())
             text += CrLf + CrLf + QStringLiteral("These files were not sent:") + CrLf + notSent_.join(CrLf);
-        MsgBox(text);
+        // Closed meanwhile: nobody is there to read it.
+        if (!unloaded_)
+            MsgBox(text);
     }
     ResetPointer();
     busy_ = false;
@@ -720,11 +752,12 @@ bool frmUpload::FtpMakeDirectories()
         if (ftp->MakeDirectory())
             continue;
         // A directory already there (from an earlier upload) serves as well.
-        ftp->RemoteFile = step.name;
-        if (ftp->IsConnected() && ftp->Query()) {
+        if (ftp->IsConnected() && ftp->DirectoryExists(step.name)) {
             ftp->SetError(0);
             continue;
         }
+        if (unloaded_)
+            return false;
         MsgBox(QStringLiteral("Unable to create directory ") + step.name, Msg::OkOnly | Msg::Exclamation);
         return false;
     }
@@ -738,14 +771,20 @@ void frmUpload::SendFiles()
     pbProgress->show();
     const QStringList entries = Entries();
     const int count = int(entries.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !unloaded_; ++i) {
         lblWhich->setText(QStringLiteral("%1/%2").arg(i + 1).arg(count));
         const QString &entry = entries[i];
         if (!entry.contains(Tab))
             continue;
         const QString local = EntryLocalPath(entry);
         const QString relDir = EntryRelativeDir(entry);
+        ftp->SetError(0);
         SetTransferType(ftp, LastExtension(local));
+        // In the wrong mode a file would arrive altered: it is not sent.
+        if (ftp->Error() != 0) {
+            notSent_ << NotSentLine(i + 1, local, SessionFailure(QStringLiteral("transfer mode refused")));
+            continue;
+        }
         QString remote = SetRemoteFile(local, relDir);
         // Nothing is written above the host directory.
         if (!StaysInHostDirectory(remote)) {
@@ -753,7 +792,11 @@ void frmUpload::SendFiles()
             continue;
         }
         if (!IsSupportEntry(entry)) {
-            ftp->ChangeDirectory(RemoteRoot);
+            // Back to the host directory; a file must not land anywhere else.
+            if (ftp->CurrentDirectory() != RemoteRoot && !ftp->ChangeDirectory(RemoteRoot)) {
+                notSent_ << NotSentLine(i + 1, local, SessionFailure(QStringLiteral("no directory ") + RemoteRoot));
+                continue;
+            }
             if (!chkTranslateSlashes->isChecked()) {
                 // Into the file's own directory, then the bare name.
                 const QString dir = RemoteDirPart(remote);
@@ -774,7 +817,7 @@ void frmUpload::SendFiles()
         const bool sent = ftp->Put();
         ResetPointer();
         if (!sent)
-            notSent_ << NotSentLine(i + 1, local);
+            notSent_ << NotSentLine(i + 1, local, SessionFailure(QString()));
     }
     pbProgress->hide();
     pbProgress->setValue(0);
@@ -791,20 +834,33 @@ void frmUpload::command1_Click()
     bool stopped = false;
     const QStringList entries = Entries();
     const int count = int(entries.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !stopped; ++i) {
         lblWhich->setText(QStringLiteral("%1/%2").arg(i + 1).arg(count));
         const QString path = CheckPathFor(entries[i]);
         ftp->SetError(0);
-        if (!ftp->IsConnected()) {
-            FTPStatus(QStringLiteral("Connecting..."));
-            if (!ConnectToHost()) {
-                stopped = true;
-                break;
-            }
+        // Connected, and in the host directory the box names now.
+        if (!Connected() || !EnterHostDirectory()) {
+            stopped = true;
+            break;
         }
-        ftp->RemoteFile = path;
-        ftp->Query();
-        if (ftp->Error() != 0) {
+        // Every path is relative to the host directory.
+        if (ftp->CurrentDirectory() != RemoteRoot)
+            ftp->ChangeDirectory(RemoteRoot);
+        bool found = ftp->Error() == 0;
+        if (found) {
+            ftp->RemoteFile = path;
+            ftp->Query();
+            found = ftp->Error() == 0
+                    && !RemoteCopyIsStale(EntryLocalPath(entries[i]), ftp->RemoteSize());
+            // The query ran in binary mode: the mark follows.
+            if (ftp->Binary() && ftp->Tag == QLatin1String("A"))
+                ftp->Tag = QStringLiteral("I");
+        }
+        if (unloaded_) {
+            stopped = true;
+            break;
+        }
+        if (!found) {
             MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" was not found."));
             missing = true;
         }
@@ -814,16 +870,76 @@ void frmUpload::command1_Click()
     busy_ = false;
 }
 
+bool frmUpload::Connected()
+{
+    if (ftp->IsConnected())
+        return true;
+    if (unloaded_)
+        return false;
+    FTPStatus(QStringLiteral("Connecting..."));
+    if (!ConnectToHost())
+        return false;
+    loginDir_ = ftp->CurrentDirectory();
+    rootRecorded_ = false;
+    return true;
+}
+
+bool frmUpload::EnterHostDirectory()
+{
+    const QString hostDir = txtRemoteDirectory->text();
+    if (rootRecorded_ && hostDir == rootHostDir_)
+        return true;
+    rootRecorded_ = false;
+    ftp->SetError(0);
+    // The box names its directory from the login directory.
+    bool ok = true;
+    if (!loginDir_.isEmpty() && ftp->CurrentDirectory() != loginDir_)
+        ok = ftp->ChangeDirectory(loginDir_);
+    if (ok && !hostDir.isEmpty()) {
+        FTPStatus(QStringLiteral("Changing Directory..."));
+        ok = ftp->ChangeDirectory(hostDir);
+    }
+    if (!ok || ftp->Error() > 0) {
+        if (!unloaded_)
+            MsgBox(QStringLiteral("Could not change to ") + hostDir);
+        ftp->SetError(0);
+        return false;
+    }
+    RemoteRoot = ftp->CurrentDirectory();
+    if (!RemoteRoot.startsWith(QLatin1Char('/')))
+        RemoteRoot.prepend(QLatin1Char('/'));
+    lblRemoteDir->setText(RemoteRoot);
+    rootHostDir_ = hostDir;
+    rootRecorded_ = true;
+    return true;
+}
+
+QString frmUpload::SessionFailure(const QString &refusal) const
+{
+    // The client's own failures (time-out, lost connection, a reply that
+    // does not read as FTP) say why; a server's refusal gives the caller's words.
+    const int code = ftp->Error();
+    if (code > 0 && code < 100)
+        return ftp->ErrorText();
+    return refusal;
+}
+
 void frmUpload::btnClose_Click()
 {
     ResetPointer();
+    // Also ends an exchange under way, whose wait lets this click through.
     if (ftp->IsConnected() || ftp->IsConnecting())
         ftp->Disconnect();
     ResetPointer();
     done(QDialog::Accepted);
 }
 
-void frmUpload::ftp_Connect() { FTPStatus(QStringLiteral("Connected")); }
+void frmUpload::ftp_Connect()
+{
+    // After any login the first file sets its mode itself, whatever the mark said.
+    ftp->Tag.clear();
+    FTPStatus(QStringLiteral("Connected"));
+}
 
 void frmUpload::ftp_Disconnect() { FTPStatus(QStringLiteral("Disconnected")); }
 
@@ -832,7 +948,4 @@ void frmUpload::ftp_Progress(qint64, qint64, int percent)
     if (percent < pbProgress->minimum() || percent > pbProgress->maximum())
         return;
     pbProgress->setValue(percent);
-    // The put blocks the event loop; the bar is drawn now.
-    if (pbProgress->isVisible())
-        pbProgress->repaint();
 }

@@ -120,9 +120,20 @@ private:
     bool ValidateUploadFields();
     bool FtpMakeDirectories();
     void SendFiles();
+    // Logs in unless connected; false when that fails or the window is closed.
+    bool Connected();
+    // Makes the host directory named in the box now the session's RemoteRoot:
+    // from the login directory, whenever it is not the one recorded since the
+    // login. Shows "Could not change to ..." and returns false when refused.
+    bool EnterHostDirectory();
+    // Why the client failed, for the list of files not sent.
+    QString SessionFailure(const QString &refusal) const;
 
     QString rememberedPath_;   // local path of the entry last clicked
     QStringList notSent_;      // entries the last send could not deliver
     bool busy_ = false;        // a send or check is running
+    QString loginDir_;         // the remote directory right after the login
+    QString rootHostDir_;      // the box's text RemoteRoot was recorded for
+    bool rootRecorded_ = false;
     bool unloaded_ = false;
 };

@@ -1,6 +1,9 @@
 #include "publish/transfertype.h"
 
 #include "platform/ftpclient.h"
+#include "shell/files.h"
+
+#include <QFileInfo>
 
 #include <QStringList>
 
@@ -23,7 +26,7 @@ TransferChange TransferTypeChange(const QString &mark, const QString &extension)
             c.binary = false;
             c.mark = QStringLiteral("A");
         }
-    } else if (mark == QLatin1String("A")) {
+    } else if (mark != QLatin1String("I")) {
         c.change = true;
         c.binary = true;
         c.mark = QStringLiteral("I");
@@ -41,4 +44,12 @@ void SetTransferType(FtpClient *ftp, const QString &extension)
     // A refused switch keeps the old mark, so the next file tries again.
     if (ftp->SetBinary(c.binary))
         ftp->Tag = c.mark;
+}
+
+bool RemoteCopyIsStale(const QString &localPath, qint64 remoteSize)
+{
+    if (remoteSize < 0 || IsTextTransferType(LastExtension(localPath)))
+        return false;
+    const QFileInfo local(localPath);
+    return local.isFile() && local.size() != remoteSize;
 }

@@ -1,15 +1,21 @@
 #pragma once
-// A real FTP server on loopback for the FTP tests: pyftpdlib serving a fresh
-// temporary root to one user, on a port the system picks; and a server that
-// accepts connections and never says a word. Both are killed with the fixture.
+// Real FTP servers on loopback for the FTP tests: pyftpdlib (with fault modes)
+// and vsftpd, each serving a fresh temporary root, on a free port; and a
+// server that accepts connections and never says a word. Each is killed with
+// its fixture.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -33,11 +39,11 @@ inline QString PythonWithFtpServer()
 
 class ServerProcess {
 public:
-    ~ServerProcess() { stop(); }
+    virtual ~ServerProcess() { ServerProcess::stop(); }
     quint16 port = 0;
     QString error;
 
-    void stop()
+    virtual void stop()
     {
         if (proc_.state() != QProcess::NotRunning) {
             proc_.kill();
@@ -93,51 +99,174 @@ private:
     QProcess proc_;
 };
 
-// pyftpdlib with one user whose home is root().
-class FtpServer : public ServerProcess {
+// What a test needs of either real server.
+class RealServer : public ServerProcess {
 public:
-    const QString user = QStringLiteral("velk");
-    const QString password = QStringLiteral("pa55 word");
-
+    QString user;
+    QString password;
+    // The server's name in test rows.
+    virtual QString name() const = 0;
+    // The local folder behind the login directory, and a file in it.
     QString root() const { return root_.path(); }
     QString file(const QString &rel) const { return root_.filePath(rel); }
+    // The login directory as the server names it (PWD).
+    virtual QString loginDir() const = 0;
+    // A remote path below the login directory as the server names it.
+    QString remote(const QString &rel) const
+    {
+        const QString base = loginDir();
+        return base.endsWith(QLatin1Char('/')) ? base + rel : base + QLatin1Char('/') + rel;
+    }
+    virtual bool start() = 0;
+
+protected:
+    QTemporaryDir root_;
+};
+
+// pyftpdlib with one user whose home is root(), run from tests/ftpserver.py;
+// a mode makes it behave as a faulty server does (see the script).
+class FtpServer : public RealServer {
+public:
+    FtpServer()
+    {
+        user = QStringLiteral("velk");
+        password = QStringLiteral("pa55 word");
+    }
+    QString name() const override { return QStringLiteral("pyftpdlib"); }
+    QString loginDir() const override { return QStringLiteral("/"); }
+    bool start() override { return start(QStringLiteral("normal")); }
 
     // pasvOnly: the server refuses EPSV and names an unreachable address in
     // its PASV answers, as a server behind a badly set-up router does.
-    bool start(bool pasvOnly = false, int timeoutMs = 20000)
+    bool start(bool pasvOnly, int timeoutMs = 20000)
     {
-        static const QByteArray script = R"PY(
-import logging, sys
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
-logging.basicConfig(level=logging.CRITICAL)
-logging.getLogger("pyftpdlib").setLevel(logging.CRITICAL)
-root, user, pasv_only = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
-password = sys.stdin.readline().rstrip("\n")
-auth = DummyAuthorizer()
-auth.add_user(user, password, root, perm="elradfmwMT")
-class Handler(FTPHandler):
-    def ftp_EPSV(self, line):
-        if pasv_only:
-            self.respond("502 Command not implemented.")
-        else:
-            FTPHandler.ftp_EPSV(self, line)
-Handler.authorizer = auth
-if pasv_only:
-    Handler.masquerade_address = "192.0.2.1"
+        return start(pasvOnly ? QStringLiteral("pasv-only") : QStringLiteral("normal"), timeoutMs);
+    }
+    bool start(const QString &mode, int timeoutMs = 20000)
+    {
+        QFile script(QStringLiteral(VELK_SOURCE_DIR "/tests/ftpserver.py"));
+        if (!script.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("cannot read tests/ftpserver.py");
+            return false;
+        }
+        return launch(script.readAll(), {root_.path(), user, mode}, password.toUtf8() + '\n', timeoutMs);
+    }
+};
 
-Handler.banner = "velk test server ready"
-server = FTPServer(("127.0.0.1", 0), Handler)
-print(server.socket.getsockname()[1], flush=True)
-server.serve_forever()
-)PY";
-        return launch(script, {root_.path(), user, pasvOnly ? QStringLiteral("1") : QStringLiteral("0")},
-                      password.toUtf8() + '\n', timeoutMs);
+// vsftpd (the Debian package) run by the launching user on a free loopback
+// port: anonymous login, writes into a temporary root that is the login
+// directory (no chroot, so the server names it by its full path). Settings
+// that need root powers (the chroot, a user switch, the sandbox) are off, so
+// it runs as root and as any other user alike.
+class VsftpdServer : public RealServer {
+public:
+    VsftpdServer()
+    {
+        user = QStringLiteral("anonymous");
+        password = QStringLiteral("velk@example.org");
+    }
+    ~VsftpdServer() override { stop(); }
+    QString name() const override { return QStringLiteral("vsftpd"); }
+    QString loginDir() const override { return root_.path(); }
+
+    static QString program()
+    {
+        for (const QString &p : {QStringLiteral("/usr/sbin/vsftpd"), QStandardPaths::findExecutable(QStringLiteral("vsftpd"))})
+            if (!p.isEmpty() && QFileInfo(p).isExecutable())
+                return p;
+        return QString();
+    }
+
+    void stop() override
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.kill();
+            proc_.waitForFinished(5000);
+        }
+    }
+
+    bool start() override
+    {
+        const QString vsftpd = program();
+        if (vsftpd.isEmpty()) {
+            error = QStringLiteral("no vsftpd (Debian package vsftpd)");
+            return false;
+        }
+        // A port that was free a moment ago; another try takes a new one.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost))
+                continue;
+            const quint16 candidate = probe.serverPort();
+            probe.close();
+            if (launchOn(vsftpd, candidate))
+                return true;
+            stop();
+        }
+        return false;
     }
 
 private:
-    QTemporaryDir root_;
+    bool launchOn(const QString &vsftpd, quint16 candidate)
+    {
+        QDir().mkpath(conf_.filePath(QStringLiteral("empty")));
+        const QString confPath = conf_.filePath(QStringLiteral("vsftpd.conf"));
+        const QStringList lines{
+            QStringLiteral("listen=YES"),
+            QStringLiteral("listen_ipv6=NO"),
+            QStringLiteral("listen_address=127.0.0.1"),
+            QStringLiteral("listen_port=%1").arg(candidate),
+            QStringLiteral("background=NO"),
+            QStringLiteral("run_as_launching_user=YES"),
+            QStringLiteral("seccomp_sandbox=NO"),
+            QStringLiteral("anonymous_enable=YES"),
+            QStringLiteral("local_enable=NO"),
+            QStringLiteral("no_anon_password=NO"),
+            QStringLiteral("anon_root=") + root_.path(),
+            QStringLiteral("write_enable=YES"),
+            QStringLiteral("anon_upload_enable=YES"),
+            QStringLiteral("anon_mkdir_write_enable=YES"),
+            QStringLiteral("anon_other_write_enable=YES"),
+            QStringLiteral("anon_umask=022"),
+            QStringLiteral("pasv_enable=YES"),
+            QStringLiteral("secure_chroot_dir=") + conf_.filePath(QStringLiteral("empty")),
+            QStringLiteral("check_shell=NO"),
+            QStringLiteral("xferlog_enable=NO"),
+            QStringLiteral("syslog_enable=NO"),
+            QStringLiteral("vsftpd_log_file=") + conf_.filePath(QStringLiteral("vsftpd.log")),
+        };
+        QFile conf(confPath);
+        if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || conf.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') < 0) {
+            error = QStringLiteral("cannot write the vsftpd settings");
+            return false;
+        }
+        conf.close();
+        proc_.setProcessChannelMode(QProcess::MergedChannels);
+        proc_.setWorkingDirectory(conf_.path());
+        proc_.start(vsftpd, {confPath});
+        if (!proc_.waitForStarted(10000)) {
+            error = proc_.errorString();
+            return false;
+        }
+        // Up once it takes a connection and greets.
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && proc_.state() == QProcess::Running) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, candidate);
+            if (s.waitForConnected(500) && s.waitForReadyRead(2000) && s.readAll().startsWith("220")) {
+                port = candidate;
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        proc_.waitForFinished(1000);
+        error = QStringLiteral("vsftpd did not start: ") + QString::fromLocal8Bit(proc_.readAll());
+        return false;
+    }
+
+    QTemporaryDir conf_;
+    QProcess proc_;
 };
 
 // Accepts every connection and never answers.

@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 using ftptest::FtpServer;
+using ftptest::RealServer;
 using ftptest::SilentServer;
+using ftptest::VsftpdServer;
 
 namespace {
 
@@ -36,6 +39,38 @@ bool waitLogin(FtpClient &c, int ms = 15000)
     while (c.IsConnecting() && t.elapsed() < ms)
         QTest::qWait(20);
     return c.IsConnected();
+}
+
+// Resident memory of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+std::unique_ptr<RealServer> makeServer(const QString &name)
+{
+    if (name == QLatin1String("vsftpd"))
+        return std::make_unique<VsftpdServer>();
+    return std::make_unique<FtpServer>();
+}
+
+std::unique_ptr<FtpClient> loginTo(const RealServer &server, int timeout = 5000)
+{
+    auto c = std::make_unique<FtpClient>();
+    c->HostName = QStringLiteral("127.0.0.1");
+    c->Port = server.port;
+    c->Timeout = timeout;
+    c->UserName = server.user;
+    c->SetPassword(server.password);
+    c->Connect();
+    waitLogin(*c);
+    return c;
 }
 
 } // namespace
@@ -245,6 +280,153 @@ private slots:
         c->RemoteFile.clear();
         QVERIFY(!c->Query());
         QVERIFY(c->Error() != 0);
+    }
+
+    void queriesRunInBinaryModeAndReportTheSize_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("pyftpdlib") << QStringLiteral("pyftpdlib");
+        QTest::newRow("vsftpd") << QStringLiteral("vsftpd");
+    }
+    void queriesRunInBinaryModeAndReportTheSize()
+    {
+        QFETCH(QString, server);
+        auto own = makeServer(server);
+        QVERIFY2(own->start(), qPrintable(own->error));
+        QVERIFY(writeFile(own->file(QStringLiteral("lines.gif")), "a\nb\nc\n"));
+        QVERIFY(QDir(own->root()).mkpath(QStringLiteral("dir")));
+        auto c = loginTo(*own);
+        QVERIFY(c->IsConnected());
+        QVERIFY(c->SetBinary(false));
+        QVERIFY(!c->Binary());
+        c->RemoteFile = QStringLiteral("lines.gif");
+        QVERIFY(c->Query());
+        QCOMPARE(c->RemoteSize(), qint64(6));  // bytes, not text with CR LF
+        QVERIFY(c->Binary());
+        // A directory is found by changing into it and back, on every server.
+        const QString here = c->CurrentDirectory();
+        QVERIFY(c->DirectoryExists(QStringLiteral("dir")));
+        QCOMPARE(c->CurrentDirectory(), here);
+        QVERIFY(!c->DirectoryExists(QStringLiteral("nodir")));
+        QVERIFY(c->Error() >= 500);
+        QCOMPARE(c->CurrentDirectory(), here);
+    }
+
+    void modeChangesOnlyWhenTheServerAcceptsIt_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("refused") << QStringLiteral("refuse-type-a");
+        QTest::newRow("dropped") << QStringLiteral("drop-type-a");
+    }
+    void modeChangesOnlyWhenTheServerAcceptsIt()
+    {
+        QFETCH(QString, mode);
+        FtpServer own;
+        QVERIFY2(own.start(mode), qPrintable(own.error));
+        auto c = loginTo(own);
+        QVERIFY(c->IsConnected());
+        QVERIFY(!c->SetBinary(false));
+        QVERIFY(c->Binary());
+        QCOMPARE(c->IsConnected(), mode == QLatin1String("refuse-type-a"));
+        QCOMPARE(c->Error(), mode == QLatin1String("refuse-type-a") ? 504 : int(FtpClient::ConnectionLost));
+        if (!c->IsConnected()) {
+            c->SetPassword(own.password);
+            c->Connect();
+            QVERIFY(waitLogin(*c));
+        }
+        QByteArray bytes;
+        for (int i = 0; i < 300000; ++i)
+            bytes += (i % 50 == 0) ? '\n' : char(i & 0xFF);
+        const QString src = local.filePath(QStringLiteral("lf.gif"));
+        QVERIFY(writeFile(src, bytes));
+        c->LocalFile = src;
+        c->RemoteFile = QStringLiteral("lf.gif");
+        QVERIFY2(c->Put(), qPrintable(c->ErrorText()));
+        QCOMPARE(readAll(own.file(QStringLiteral("lf.gif"))), bytes);
+    }
+
+    void unreadServerDataIsBounded_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("a greeting that never ends") << QStringLiteral("flood-greeting");
+        QTest::newRow("a line that never ends") << QStringLiteral("flood-line");
+        QTest::newRow("a reply that never ends") << QStringLiteral("flood-reply");
+    }
+    void unreadServerDataIsBounded()
+    {
+        QFETCH(QString, mode);
+        FtpServer own;
+        QVERIFY2(own.start(mode), qPrintable(own.error));
+        const qint64 before = residentKiB();
+        QElapsedTimer t;
+        t.start();
+        auto c = loginTo(own, 8000);
+        if (mode == QLatin1String("flood-greeting")) {
+            QVERIFY(!c->IsConnected());
+        } else {
+            QVERIFY(c->IsConnected());
+            const QString src = local.filePath(QStringLiteral("small.gif"));
+            QVERIFY(writeFile(src, "GIF89a"));
+            c->LocalFile = src;
+            c->RemoteFile = QStringLiteral("small.gif");
+            QVERIFY(!c->Put());
+        }
+        QCOMPARE(c->Error(), int(FtpClient::ProtocolError));
+        QVERIFY2(c->ErrorText().contains(QStringLiteral("64 KiB")), qPrintable(c->ErrorText()));
+        QVERIFY(!c->IsConnected());
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(residentKiB() - before < 32 * 1024, qPrintable(QString::number(residentKiB() - before)));
+    }
+
+    void replyCodesOutsideTheRangeAreErrors_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("000") << QStringLiteral("code-000");
+        QTest::newRow("099") << QStringLiteral("code-099");
+    }
+    void replyCodesOutsideTheRangeAreErrors()
+    {
+        QFETCH(QString, mode);
+        FtpServer own;
+        QVERIFY2(own.start(mode), qPrintable(own.error));
+        QVERIFY(writeFile(own.file(QStringLiteral("there.gif")), "GIF89a"));
+        auto c = loginTo(own);
+        QVERIFY(c->IsConnected());
+        QVERIFY(!c->ChangeDirectory(QStringLiteral("/")));
+        QCOMPARE(c->Error(), int(FtpClient::ProtocolError));
+        QVERIFY(!c->IsConnected());
+        c = loginTo(own);
+        QVERIFY(c->IsConnected());
+        c->RemoteFile = QStringLiteral("there.gif");
+        QVERIFY(!c->Query());
+        QCOMPARE(c->Error(), int(FtpClient::ProtocolError));
+    }
+
+    void waitsLetEventsRunAndDisconnectEndsThem()
+    {
+        FtpServer own;
+        QVERIFY2(own.start(QStringLiteral("silent")), qPrintable(own.error));
+        auto c = loginTo(own, 10000);
+        QVERIFY(c->IsConnected());
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        tick.start(20);
+        QTimer::singleShot(400, c.get(), [&c] { c->Disconnect(); });
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!c->ChangeDirectory(QStringLiteral("site")));
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(c->Error(), int(FtpClient::Aborted));
+        QVERIFY(!c->IsConnected());
+        QVERIFY(ticks >= 5);
+        // Unanswered, a wait ends with its time-out.
+        c = loginTo(own, 700);
+        QVERIFY(c->IsConnected());
+        t.restart();
+        QVERIFY(!c->ChangeDirectory(QStringLiteral("site")));
+        QCOMPARE(c->Error(), int(FtpClient::TimedOut));
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     }
 
     void lineBreaksInNamesAreRefused_data()

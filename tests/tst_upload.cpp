@@ -11,19 +11,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
 using ftptest::FtpServer;
+using ftptest::RealServer;
 using ftptest::SilentServer;
+using ftptest::VsftpdServer;
 
 Q_DECLARE_METATYPE(NameCase)
 
@@ -40,6 +45,18 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Resident memory of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
 }
 
 QStringList sourceLines(const QList<UploadSource> &sources)
@@ -76,6 +93,48 @@ struct FileDialogAnswer {
     ~FileDialogAnswer() { SetModalHandler({}); }
 };
 
+// The file dialog really shown: the text typed into its name box, then Enter.
+struct TypedFileName {
+    QString typed;
+    bool clickOpen = false;  // the Open button instead of Enter
+    QStringList shownMessages;  // the dialog's own warnings, if any came up
+    TypedFileName()
+    {
+        SetModalHandler([this](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->show();
+            if (!QTest::qWaitForWindowExposed(fd))
+                return int(QDialog::Rejected);
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return int(QDialog::Rejected);
+            name->setFocus();
+            QTest::keyClicks(name, typed);
+            // A warning of the dialog's own would block: it is recorded and closed.
+            QTimer::singleShot(300, fd, [this] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                        shownMessages << box->text();
+                        box->reject();
+                    }
+            });
+            auto *buttons = fd->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (clickOpen && open)
+                QTest::mouseClick(open, Qt::LeftButton);
+            else
+                QTest::keyClick(name, Qt::Key_Return);
+            QTest::qWait(500);
+            const int result = fd->isVisible() ? int(QDialog::Rejected) : fd->result();
+            fd->hide();
+            return result;
+        });
+    }
+    ~TypedFileName() { SetModalHandler({}); }
+};
+
 } // namespace
 
 class TestUpload : public QObject {
@@ -84,15 +143,64 @@ class TestUpload : public QObject {
     // --- A project saved in <program dir>/proj, and an FTP server -------------------
     struct Session {
         MainWindowFixture main;
-        FtpServer server;
+        std::unique_ptr<RealServer> server;
         QString proj;
         QString doc;
         QMap<QString, QByteArray> content;  // project-relative path -> bytes
 
-        Session()
+        // serverName: "pyftpdlib" or "vsftpd"; started by start().
+        explicit Session(const QString &serverName = QStringLiteral("pyftpdlib"))
         {
+            if (serverName == QLatin1String("vsftpd"))
+                server = std::make_unique<VsftpdServer>();
+            else
+                server = std::make_unique<FtpServer>();
             proj = main.program.file(QStringLiteral("proj"));
             doc = proj + QStringLiteral("/anim.vk3");
+        }
+        // mode: a fault mode of the pyftpdlib script.
+        bool start(const QString &mode = QString())
+        {
+            if (auto *py = dynamic_cast<FtpServer *>(server.get()); py && !mode.isEmpty())
+                return py->start(mode);
+            return server->start();
+        }
+        // A small site: a binary frame, one in a subdirectory, the class files
+        // and a text page added with "&Add Files".
+        void project()
+        {
+            QByteArray binary("GIF89a\r\n\x00\x01\n\r", 12);
+            for (int i = 0; i < 40000; ++i)
+                binary += char((i * 31) & 0xFF);
+            Animations[0] = sequence({add(QStringLiteral("f1.gif"), binary),
+                                      add(QStringLiteral("images/f2.gif"), "GIF89a-two\n\r\n")});
+            for (const QString &name : AnimationClassFiles)
+                add(name, "\xCA\xFE\xBA\xBE " + name.toUtf8());
+            add(QStringLiteral("index.htm"), "<html>\n<body>\n");
+            saved();
+        }
+        void addPage(frmUpload &w)
+        {
+            FileDialogAnswer answer;
+            answer.path = proj + QStringLiteral("/index.htm");
+            w.btnAdd->click();
+        }
+        // Every file of project() arrived below the remote directory dir
+        // (relative to the login directory): binary ones byte for byte.
+        QStringList missingOrAltered(const QString &dir) const
+        {
+            QStringList out;
+            for (auto it = content.cbegin(); it != content.cend(); ++it) {
+                QByteArray got = readAll(server->file(dir + QLatin1Char('/') + it.key()));
+                QByteArray want = it.value();
+                if (it.key().endsWith(QLatin1String(".htm"))) {  // text: line ends are the server's own
+                    got.replace("\r", "");
+                    want.replace("\r", "");
+                }
+                if (got != want)
+                    out << it.key();
+            }
+            return out;
         }
         QString add(const QString &rel, const QByteArray &bytes)
         {
@@ -111,14 +219,14 @@ class TestUpload : public QObject {
         {
             WriteIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO0"), QStringLiteral("127.0.0.1"));
             WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Directory"), hostDir);
-            WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Login"), server.user);
+            WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Login"), server->user);
             WriteIniString(QStringLiteral("Web Server"), QStringLiteral("Default Password"),
-                           EncodePassword(server.password));
+                           EncodePassword(server->password));
         }
         std::unique_ptr<frmUpload> window()
         {
             auto w = std::make_unique<frmUpload>(main.w.get());
-            w->ftp->Port = server.port;
+            w->ftp->Port = server->port;
             w->ftp->Timeout = 5000;
             return w;
         }
@@ -329,8 +437,9 @@ private slots:
         QTest::addColumn<bool>("change");
         QTest::addColumn<bool>("binary");
         QTest::addColumn<QString>("newMark");
-        QTest::newRow("new client, image: stays binary") << "" << "gif" << false << true << "";
-        QTest::newRow("new client, page: to ASCII") << "" << "htm" << true << false << "A";
+        // After a login the mark is empty: the first file sets its mode itself.
+        QTest::newRow("after a login, image: to binary") << "" << "gif" << true << true << "I";
+        QTest::newRow("after a login, page: to ASCII") << "" << "htm" << true << false << "A";
         QTest::newRow("upper-case extension is text") << "" << "HTM" << true << false << "A";
         for (const char *ext : {"html", "txt", "shtml"})
             QTest::addRow("%s is text", ext) << "I" << ext << true << false << "A";
@@ -565,11 +674,54 @@ private slots:
                                   + QStringLiteral("\timages")}));
     }
 
+    void addFilesTakesAPatternTypedIntoTheNameBox()
+    {
+        MainWindowFixture m;
+        const QString dir = m.program.file(QStringLiteral("pics"));
+        for (const char *name : {"a.gif", "b.gif", "c.jpg"})
+            QVERIFY(makeFile(dir + QLatin1Char('/') + QLatin1String(name), "GIF89a"));
+        Animations[0] = sequence({});
+        frmUpload w(m.w.get());
+        w.lstFilesToSend->clear();
+        QDir::setCurrent(dir);
+        {
+            TypedFileName answer;
+            answer.typed = dir + QStringLiteral("/*.gif");
+            w.btnAdd->click();
+            QCOMPARE(answer.shownMessages, QStringList());
+        }
+        QCOMPARE(w.Entries(), (QStringList{dir + QStringLiteral("/a.gif\t"), dir + QStringLiteral("/b.gif\t")}));
+        // The Open button takes a pattern as well.
+        {
+            TypedFileName answer;
+            answer.typed = dir + QStringLiteral("/*.jpg");
+            answer.clickOpen = true;
+            w.btnAdd->click();
+            QCOMPARE(answer.shownMessages, QStringList());
+        }
+        QCOMPARE(w.Entries().last(), dir + QStringLiteral("/c.jpg\t"));
+        delete w.lstFilesToSend->takeItem(2);
+        // A plain name still has to exist.
+        {
+            TypedFileName answer;
+            answer.typed = dir + QStringLiteral("/nosuch.gif");
+            w.btnAdd->click();
+            QCOMPARE(answer.shownMessages.size(), 1);
+        }
+        QCOMPARE(w.lstFilesToSend->count(), 2);
+        {
+            TypedFileName answer;
+            answer.typed = dir + QStringLiteral("/c.jpg");
+            w.btnAdd->click();
+        }
+        QCOMPARE(w.Entries().last(), dir + QStringLiteral("/c.jpg\t"));
+    }
+
     void wholeUploadToARealServer()
     {
         Session s;
-        QVERIFY2(s.server.start(), qPrintable(s.server.error));
-        QVERIFY(QDir(s.server.root()).mkpath(QStringLiteral("site")));
+        QVERIFY2(s.start(), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
         s.serverSettings(QStringLiteral("site"));
         QByteArray binary;
         for (int i = 0; i < 70000; ++i)
@@ -600,7 +752,7 @@ private slots:
         QCOMPARE(w->lstFilesToSend->item(1)->text(), f2 + QStringLiteral("\timages"));
         w->btnSend[0]->click();
 
-        const QString root = s.server.file(QStringLiteral("site"));
+        const QString root = s.server->file(QStringLiteral("site"));
         for (const QString &rel : {QStringLiteral("f1.gif"), QStringLiteral("images/f2.gif"),
                                    QStringLiteral("images/f3.jpg"), QStringLiteral("sounds/s.au"),
                                    QStringLiteral("bg.gif"), QStringLiteral("mova3simple.class"),
@@ -609,7 +761,7 @@ private slots:
         // The page went as text: the server keeps its own line ends.
         QCOMPARE(readAll(root + QStringLiteral("/index.htm")), QByteArray("<html>\n<body>\n"));
         // Nothing is written above the host directory, nor into a directory not made.
-        QVERIFY(!QFileInfo::exists(s.server.file(QStringLiteral("pics/out.gif"))));
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("pics/out.gif"))));
         QVERIFY(!QFileInfo::exists(root + QStringLiteral("/deep")));
         QCOMPARE(w->RemoteRoot, QStringLiteral("/site"));
         QCOMPARE(w->lblRemoteDir->text(), QStringLiteral("/site"));
@@ -627,7 +779,7 @@ private slots:
         QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^MKD "))),
                  (QStringList{QStringLiteral("MKD images"), QStringLiteral("MKD sounds")}));
         QVERIFY(log.contains(QStringLiteral("TYPE A")));
-        QVERIFY(!log.join(QLatin1Char('\n')).contains(s.server.password));
+        QVERIFY(!log.join(QLatin1Char('\n')).contains(s.server->password));
 
         // A second send keeps the connection: no login, no host directory, no directories.
         QVERIFY(makeFile(f2, "GIF89a-two-changed"));
@@ -658,8 +810,8 @@ private slots:
     void dottedPageGoesAsText()
     {
         Session s;
-        QVERIFY2(s.server.start(), qPrintable(s.server.error));
-        QVERIFY(QDir(s.server.root()).mkpath(QStringLiteral("site")));
+        QVERIFY2(s.start(), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
         s.serverSettings(QStringLiteral("site"));
         const QString frame = s.add(QStringLiteral("a.gif"), "GIF89a-a");
         const QString page = s.add(QStringLiteral("my.page.htm"), "<p>\n");
@@ -672,7 +824,7 @@ private slots:
             w->btnAdd->click();
         }
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server.file(QStringLiteral("site/my.page.htm"))), QByteArray("<p>\n"));
+        QCOMPARE(readAll(s.server->file(QStringLiteral("site/my.page.htm"))), QByteArray("<p>\n"));
         const QStringList log = w->ftp->CommandLog();
         const qsizetype stor = log.indexOf(QStringLiteral("STOR my.page.htm"));
         QVERIFY(stor > 0);
@@ -680,10 +832,259 @@ private slots:
         w->btnClose->click();
     }
 
+    // Each case against both servers, through the window's own buttons.
+    void siteOnEveryServer_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("scenario");
+        for (const char *server : {"pyftpdlib", "vsftpd"})
+            for (const char *scenario : {"second upload", "check before send", "corrected host directory",
+                                         "truncated remote file"})
+                QTest::addRow("%s, %s", server, scenario) << QString::fromLatin1(server) << QString::fromLatin1(scenario);
+    }
+    void siteOnEveryServer()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, scenario);
+        Session s(server);
+        QVERIFY2(s.start(), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        s.project();
+        const QString finished = QStringLiteral("Finished uploading files.");
+        const QString allFound = QStringLiteral("All the required files were found.");
+        auto w = s.window();
+        s.addPage(*w);
+        QCOMPARE(w->lstFilesToSend->count(), 5);
+
+        if (scenario == QLatin1String("second upload")) {
+            w->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+            w->btnClose->click();
+            // The same project again, the frames changed: the directory is there already.
+            s.add(QStringLiteral("images/f2.gif"), "GIF89a-two-changed");
+            s.main.messages.messages.clear();
+            auto again = s.window();
+            s.addPage(*again);
+            again->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+            s.main.messages.messages.clear();
+            again->command1->click();
+            QCOMPARE(s.messageTexts(), QStringList{allFound});
+        } else if (scenario == QLatin1String("check before send")) {
+            w->command1->click();
+            QCOMPARE(s.messageTexts().size(), 5);
+            QCOMPARE(s.messageTexts().first(), QStringLiteral("The file f1.gif was not found."));
+            QCOMPARE(w->RemoteRoot, s.server->remote(QStringLiteral("site")));
+            s.main.messages.messages.clear();
+            w->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+            QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("f1.gif"))));
+            s.main.messages.messages.clear();
+            w->command1->click();
+            QCOMPARE(s.messageTexts(), QStringList{allFound});
+        } else if (scenario == QLatin1String("corrected host directory")) {
+            w->txtRemoteDirectory->setText(QStringLiteral("stie"));
+            w->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Could not change to stie")});
+            // The user types the right name into the box and sends again.
+            QTest::mouseClick(w->txtRemoteDirectory, Qt::LeftButton);
+            w->txtRemoteDirectory->selectAll();
+            QTest::keyClicks(w->txtRemoteDirectory, QStringLiteral("site"));
+            QCOMPARE(w->txtRemoteDirectory->text(), QStringLiteral("site"));
+            s.main.messages.messages.clear();
+            w->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+            QCOMPARE(QDir(s.server->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("site")});
+            // Another directory in the box counts for the check as well.
+            QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("other")));
+            w->txtRemoteDirectory->setText(QStringLiteral("other"));
+            s.main.messages.messages.clear();
+            w->command1->click();
+            QCOMPARE(s.messageTexts().size(), 5);
+            QCOMPARE(w->RemoteRoot, s.server->remote(QStringLiteral("other")));
+        } else {  // truncated remote file
+            w->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QFile copy(s.server->file(QStringLiteral("site/f1.gif")));
+            QVERIFY(copy.resize(1000));
+            s.main.messages.messages.clear();
+            w->command1->click();
+            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("The file f1.gif was not found.")});
+            // Sent again, it is whole.
+            s.main.messages.messages.clear();
+            w->btnSend[0]->click();
+            w->command1->click();
+            QCOMPARE(s.messageTexts(), (QStringList{finished, allFound}));
+        }
+        QVERIFY(!w->ftp->CommandLog().join(QLatin1Char('\n')).contains(s.server->password));
+    }
+
+    // A server that refuses TYPE A, or drops the connection on it: every binary
+    // file that goes arrives byte for byte, and the page is listed as not sent.
+    void binaryFilesNeverGoAsText_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("TYPE A refused") << QStringLiteral("refuse-type-a");
+        QTest::newRow("dropped on TYPE A") << QStringLiteral("drop-type-a");
+    }
+    void binaryFilesNeverGoAsText()
+    {
+        QFETCH(QString, mode);
+        const bool drops = mode == QLatin1String("drop-type-a");
+        Session s;
+        QVERIFY2(s.start(mode), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        s.project();
+        QByteArray after;
+        for (int i = 0; i < 300000; ++i)
+            after += (i % 40 == 0) ? '\n' : char((i * 7) & 0xFF);
+        const QString afterPath = s.add(QStringLiteral("after.gif"), after);
+        auto w = s.window();
+        const QString page = s.proj + QStringLiteral("/index.htm");
+        s.addPage(*w);
+        {
+            FileDialogAnswer answer;
+            answer.path = afterPath;
+            w->btnAdd->click();
+        }
+        QCOMPARE(w->Entries().mid(4), (QStringList{page + QStringLiteral("\t"), afterPath + QStringLiteral("\t")}));
+        w->btnSend[0]->click();
+        const QString why = drops ? QStringLiteral("the connection was closed") : QStringLiteral("transfer mode refused");
+        QString expected = QStringLiteral("Finished uploading files.\r\n\r\nThese files were not sent:\r\n") + page
+                           + QStringLiteral(" (") + why + QLatin1Char(')');
+        if (drops)
+            expected += QStringLiteral("\r\n") + afterPath + QStringLiteral(" (not connected)");
+        QCOMPARE(s.messageTexts(), QStringList{expected});
+        QStringList wrong = s.missingOrAltered(QStringLiteral("site"));
+        QCOMPARE(wrong, (drops ? QStringList{QStringLiteral("after.gif"), QStringLiteral("index.htm")}
+                               : QStringList{QStringLiteral("index.htm")}));
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("site/index.htm"))));
+        if (drops) {
+            // The next send logs in again; its first file sets binary mode itself.
+            QVERIFY(!w->ftp->IsConnected());
+            s.main.messages.messages.clear();
+            QVERIFY(makeFile(s.proj + QStringLiteral("/f1.gif"), after));
+            s.content[QStringLiteral("f1.gif")] = after;
+            w->btnSend[0]->click();
+            QCOMPARE(readAll(s.server->file(QStringLiteral("site/f1.gif"))), after);
+            const QStringList log = w->ftp->CommandLog();
+            const qsizetype firstPut = log.indexOf(QRegularExpression(QStringLiteral("STOR .*")));
+            QVERIFY(firstPut > 0);
+            QCOMPARE(log.mid(0, firstPut).filter(QStringLiteral("TYPE I")).size(), 2);
+        }
+    }
+
+    // Servers that flood the window or fall silent: memory stays bounded, the
+    // window keeps drawing and takes a click on Close, and the user is told.
+    void misbehavingServers_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("closeMeanwhile");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("flooding line") << QStringLiteral("flood-line") << false
+                                       << QStringLiteral("the server sent more than 64 KiB without a complete reply");
+        QTest::newRow("flooding reply") << QStringLiteral("flood-reply") << false
+                                        << QStringLiteral("the server sent more than 64 KiB without a complete reply");
+        QTest::newRow("silent, closed") << QStringLiteral("silent") << true << QString();
+        QTest::newRow("stalled, closed") << QStringLiteral("stall") << true << QString();
+        QTest::newRow("stalled, timed out") << QStringLiteral("stall") << false << QStringLiteral("no answer from the host");
+    }
+    void misbehavingServers()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, closeMeanwhile);
+        QFETCH(QString, why);
+        Session s;
+        QVERIFY2(s.start(mode), qPrintable(s.server->error));
+        s.serverSettings(QString());
+        const QString f = s.add(QStringLiteral("f.gif"), QByteArray(200000, 'g'));
+        Animations[0] = sequence({f});
+        s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
+        s.saved();
+        auto w = s.window();
+        // Closed, the wait must end long before its time-out would.
+        w->ftp->Timeout = closeMeanwhile ? 5000 : 1500;
+        w->lstFilesToSend->clear();
+        w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        int ticks = 0;
+        int shownProgress = -1;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (w->pbProgress->isVisible())
+                shownProgress = w->pbProgress->value();
+        });
+        tick.start(50);
+        if (closeMeanwhile)
+            QTimer::singleShot(700, w.get(), [&w] { QTest::mouseClick(w->btnClose, Qt::LeftButton); });
+        const qint64 before = residentKiB();
+        QElapsedTimer t;
+        t.start();
+        w->btnSend[0]->click();
+        const qint64 took = t.elapsed();
+        tick.stop();
+        QVERIFY2(residentKiB() - before < 32 * 1024, qPrintable(QString::number(residentKiB() - before)));
+        // However long the wait, the window's timers ran meanwhile.
+        QVERIFY(took < 500 || ticks >= 5);
+        if (closeMeanwhile) {
+            QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+            QVERIFY(!w->isVisible());
+            QCOMPARE(s.messageTexts(), QStringList());
+            if (mode == QLatin1String("stall"))
+                QCOMPARE(shownProgress, 100);
+        } else {
+            QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.\r\n\r\nThese files "
+                                                                  "were not sent:\r\n")
+                                                   + f + QStringLiteral(" (") + why + QLatin1Char(')')});
+        }
+    }
+
+    // A reply code outside 100..599 never counts as a success.
+    void replyCodesOutsideTheRange_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("000") << QStringLiteral("code-000");
+        QTest::newRow("099") << QStringLiteral("code-099");
+    }
+    void replyCodesOutsideTheRange()
+    {
+        QFETCH(QString, mode);
+        Session s;
+        QVERIFY2(s.start(mode), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        const QString f = s.add(QStringLiteral("f.gif"), "GIF89a");
+        QVERIFY(makeFile(s.server->file(QStringLiteral("f.gif")), "GIF89a"));
+        Animations[0] = sequence({f});
+        s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
+        s.saved();
+        auto w = s.window();
+        w->lstFilesToSend->clear();
+        w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
+        w->btnSend[0]->click();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Could not change to site")});
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("site/f.gif"))));
+        s.main.messages.messages.clear();
+        w->txtRemoteDirectory->clear();
+        w->command1->click();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("The file f.gif was not found.")});
+    }
+
     void optionsChangeRemoteNames()
     {
         Session s;
-        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        QVERIFY2(s.start(), qPrintable(s.server->error));
         s.serverSettings(QString());
         const QString f2 = s.add(QStringLiteral("Images/F2.GIF"), "GIF89a-upper");
         const QString f1 = s.add(QStringLiteral("f1.gif"), "GIF89a-one");
@@ -695,8 +1096,8 @@ private slots:
         w->rbCase[2]->setChecked(true);
         w->chkAddHTML->setChecked(true);
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server.file(QStringLiteral("images/f2.html"))), QByteArray("GIF89a-upper"));
-        QCOMPARE(readAll(s.server.file(QStringLiteral("f1.html"))), QByteArray("GIF89a-one"));
+        QCOMPARE(readAll(s.server->file(QStringLiteral("images/f2.html"))), QByteArray("GIF89a-upper"));
+        QCOMPARE(readAll(s.server->file(QStringLiteral("f1.html"))), QByteArray("GIF89a-one"));
         // Without the slash option the session changes into the directory and puts the bare name.
         const QStringList log = w->ftp->CommandLog();
         QVERIFY(log.contains(QStringLiteral("MKD images")));
@@ -708,14 +1109,14 @@ private slots:
     void existingRemoteDirectoriesServe()
     {
         Session s;
-        QVERIFY2(s.server.start(), qPrintable(s.server.error));
-        QVERIFY(QDir(s.server.root()).mkpath(QStringLiteral("site/images")));
+        QVERIFY2(s.start(), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site/images")));
         s.serverSettings(QStringLiteral("site"));
         Animations[0] = sequence({s.add(QStringLiteral("images/f.gif"), "GIF89a-f")});
         s.saved();
         auto w = s.window();
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server.file(QStringLiteral("site/images/f.gif"))), QByteArray("GIF89a-f"));
+        QCOMPARE(readAll(s.server->file(QStringLiteral("site/images/f.gif"))), QByteArray("GIF89a-f"));
         QVERIFY(s.messageTexts().last().startsWith(QStringLiteral("Finished uploading files.")));
         QVERIFY(!s.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("Unable to create")));
     }
@@ -723,7 +1124,7 @@ private slots:
     void refusedLoginAndHostDirectory()
     {
         Session s;
-        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        QVERIFY2(s.start(), qPrintable(s.server->error));
         s.serverSettings(QStringLiteral("nosuch"));
         Animations[0] = sequence({s.add(QStringLiteral("images/f.gif"), "GIF89a-f")});
         for (const QString &name : AnimationClassFiles)
@@ -742,39 +1143,47 @@ private slots:
 
         // Right password, refused host directory: nothing is sent, the connection stays.
         s.main.messages.messages.clear();
-        w->txtPassword->setText(s.server.password);
+        w->txtPassword->setText(s.server->password);
         w->btnSend[0]->click();
         QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Could not change to nosuch")});
         QVERIFY(w->ftp->IsConnected());
-        QCOMPARE(w->RemoteRoot, QStringLiteral("/"));
-        QVERIFY(!QFileInfo::exists(s.server.file(QStringLiteral("images"))));
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("images"))));
 
-        // The next send goes into the login directory.
+        // The box still names it: the next send is refused as well, never
+        // sent into the login directory instead.
         s.main.messages.messages.clear();
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server.file(QStringLiteral("images/f.gif"))), QByteArray("GIF89a-f"));
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Could not change to nosuch")});
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("images"))));
+
+        // An empty box names the login directory.
+        s.main.messages.messages.clear();
+        w->txtRemoteDirectory->clear();
+        w->btnSend[0]->click();
+        QCOMPARE(readAll(s.server->file(QStringLiteral("images/f.gif"))), QByteArray("GIF89a-f"));
         QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
+        QCOMPARE(w->RemoteRoot, QStringLiteral("/"));
     }
 
     void checkConnectsByItself()
     {
         Session s;
-        QVERIFY2(s.server.start(), qPrintable(s.server.error));
+        QVERIFY2(s.start(), qPrintable(s.server->error));
         s.serverSettings(QStringLiteral("site"));
         const QString f = s.add(QStringLiteral("f.gif"), "GIF89a");
-        QVERIFY(makeFile(s.server.file(QStringLiteral("f.gif")), "GIF89a"));
+        QVERIFY(makeFile(s.server->file(QStringLiteral("site/f.gif")), "GIF89a"));
         Animations[0] = sequence({f});
         s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
         s.saved();
         auto w = s.window();
-        // Checked relative to the login directory; the class files are missing entries.
+        // Checked in the host directory; the class files would be missing entries.
         w->lstFilesToSend->clear();
         w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
         w->command1->click();
         QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("All the required files were found.")});
         QVERIFY(w->ftp->IsConnected());
-        QCOMPARE(w->RemoteRoot, QString());
-        QCOMPARE(w->lblftpstatus->text(), QStringLiteral("Connected"));
+        QCOMPARE(w->RemoteRoot, QStringLiteral("/site"));
+        QCOMPARE(w->lblRemoteDir->text(), QStringLiteral("/site"));
     }
 
     void connectWaitIsBounded()

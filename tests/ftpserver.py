@@ -1,0 +1,108 @@
+# A pyftpdlib server for the FTP tests: one user whose home is ROOT, on
+# loopback at a port the system picks, which is printed first. The password
+# comes on stdin, so it never shows in a process list.
+#
+#   ftpserver.py ROOT USER MODE
+#
+# MODE makes the server behave as faulty servers do:
+#   normal          a sound server
+#   pasv-only       refuses EPSV and names an unreachable address for PASV
+#   refuse-type-a   refuses TYPE A
+#   drop-type-a     closes the connection on TYPE A
+#   flood-greeting  greets with a multi-line reply that never ends
+#   flood-line      answers STOR with one line that never ends
+#   flood-reply     answers STOR with a multi-line reply that never ends
+#   silent          answers nothing once logged in (after TYPE and PWD)
+#   stall           takes the data of a STOR but never sends its final reply
+#   code-000        answers CWD, MLST and SIZE with the code 000
+#   code-099        the same with 099
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+logging.basicConfig(level=logging.CRITICAL)
+logging.getLogger("pyftpdlib").setLevel(logging.CRITICAL)
+
+root, user, mode = sys.argv[1], sys.argv[2], sys.argv[3]
+password = sys.stdin.readline().rstrip("\n")
+
+
+class Endless:
+    """A producer that never runs dry."""
+
+    def __init__(self, first, chunk):
+        self.first = first
+        self.chunk = chunk
+
+    def more(self):
+        if self.first:
+            data, self.first = self.first, b""
+            return data
+        return self.chunk
+
+
+class Handler(FTPHandler):
+    banner = "velk test server ready"
+
+    def ftp_EPSV(self, line):
+        if mode == "pasv-only":
+            self.respond("502 Command not implemented.")
+        else:
+            FTPHandler.ftp_EPSV(self, line)
+
+    def ftp_TYPE(self, line):
+        if line.upper().startswith("A"):
+            if mode == "refuse-type-a":
+                self.respond("504 Type not implemented for that parameter.")
+                return
+            if mode == "drop-type-a":
+                self.close()
+                return
+        FTPHandler.ftp_TYPE(self, line)
+
+    def ftp_STOR(self, file, mode_="w"):
+        if mode == "flood-line":
+            self.push_with_producer(Endless(b"150 ", b"x" * 65536))
+            return
+        if mode == "flood-reply":
+            self.push_with_producer(Endless(b"150-Here it comes\r\n", b" more of it\r\n" * 4096))
+            return
+        return FTPHandler.ftp_STOR(self, file, mode_)
+
+    def ftp_MLST(self, path):
+        if mode in ("code-000", "code-099"):
+            self.respond("250 type=file;size=1; " + path)  # one line, for the code to replace
+            return
+        return FTPHandler.ftp_MLST(self, path)
+
+    def respond(self, resp, logfun=logging.debug):
+        if mode == "flood-greeting" and resp.startswith("220"):
+            self.push_with_producer(Endless(b"220-Welcome\r\n", b" and more\r\n" * 4096))
+            return
+        if mode == "stall" and resp.startswith("226"):
+            return
+        if mode in ("code-000", "code-099") and self._current_cmd in ("CWD", "MLST", "SIZE"):
+            resp = mode[-3:] + resp[3:]
+        FTPHandler.respond(self, resp, logfun)
+
+    def pre_process_command(self, line, cmd, arg):
+        self._current_cmd = cmd
+        if mode == "silent" and self.authenticated and cmd not in ("TYPE", "PWD"):
+            return
+        FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    _current_cmd = ""
+
+
+auth = DummyAuthorizer()
+auth.add_user(user, password, root, perm="elradfmwMT")
+Handler.authorizer = auth
+if mode == "pasv-only":
+    Handler.masquerade_address = "192.0.2.1"
+
+server = FTPServer(("127.0.0.1", 0), Handler)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()
