@@ -59,7 +59,7 @@ private slots:
     void documentPathFromCaption();
     void makeReferenceReadsProjectAndSetting();
 
-    void copyToTempDirKeepsExistingName();
+    void copyToTempDirGivesEachSourceItsOwnCopy();
     void refreshReplacesWithFreshCopy();
     void refreshKeepsTargetWhenProgramCopyMissing();
     void refreshIntoProgramDirKeepsTheFile();
@@ -206,7 +206,7 @@ void TestReferences::makeReferenceReadsProjectAndSetting()
     QCOMPARE(MakeReference("/Web/Anim/img/a.gif"), QString());
 }
 
-void TestReferences::copyToTempDirKeepsExistingName()
+void TestReferences::copyToTempDirGivesEachSourceItsOwnCopy()
 {
     ProgramDirFixture program;
     QDir().mkdir(TempDir());
@@ -214,17 +214,29 @@ void TestReferences::copyToTempDirKeepsExistingName()
     writeFile(program.file("art/logo.gif"), "new");
     writeFile(TempDir() + "/LOGO.GIF", "old");
 
-    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo.gif"));
-    QCOMPARE(filesIn(TempDir()), QStringList{"LOGO.GIF"});
+    // A file of that name in another letter case belongs to another source.
+    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo_2.gif"));
+    QCOMPARE(filesIn(TempDir()), (QStringList{"LOGO.GIF", "logo_2.gif"}));
     QCOMPARE(readFile(TempDir() + "/LOGO.GIF"), QByteArray("old"));
+    QCOMPARE(readFile(TempDir() + "/logo_2.gif"), QByteArray("new"));
+    // The same source again: the same copy.
+    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo_2.gif"));
+    QCOMPARE(filesIn(TempDir()).size(), 2);
 
     writeFile(program.file("art/frame.gif"), "frame");
     QCOMPARE(CopyToTempDir(program.file("art/frame.gif")), QString("frame.gif"));
     QCOMPARE(readFile(TempDir() + "/frame.gif"), QByteArray("frame"));
 
+    // A file in the temporary directory is its own copy.
+    QCOMPARE(CopyToTempDir(TempDir() + "/LOGO.GIF"), QString("LOGO.GIF"));
+
     // A missing source gives its name and copies nothing.
     QCOMPARE(CopyToTempDir(program.file("art/none.gif")), QString("none.gif"));
     QVERIFY(!QFileInfo::exists(TempDir() + "/none.gif"));
+
+    // Emptied for a new project, the directory starts again with bare names.
+    PrepareTempDir();
+    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo.gif"));
 }
 
 void TestReferences::refreshReplacesWithFreshCopy()
