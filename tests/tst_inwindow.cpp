@@ -7,17 +7,21 @@
 #include "mainwindow_fixture.h"
 #include "platform/appletcontainer.h"
 #include "platform/busy.h"
+#include "platform/messages.h"
 #include "project/frames.h"
 #include "shell/files.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
+#include <QUrl>
 
 namespace {
 
@@ -53,6 +57,40 @@ void Touch(const QString &path)
 
 const QString kJdkProblem = QStringLiteral("There is a problem with your Java Development Kit Installation!");
 
+// The value of one param line of a page; "" when it is missing.
+QString Param(const QString &text, const QString &name)
+{
+    const QString start = QStringLiteral("<param name=\"") + name + QStringLiteral("\" value=\"");
+    const qsizetype at = text.indexOf(start);
+    if (at < 0)
+        return QString();
+    const qsizetype from = at + start.size();
+    return text.mid(from, text.indexOf(QLatin1Char('"'), from) - from);
+}
+
+// The code bases of a page's applet elements, in order.
+QStringList CodeBases(const QString &text)
+{
+    static const QRegularExpression codeBase(QStringLiteral("<APPLET CodeBase=\"([^\"]*)\" Code=\"([^\"]*)\""));
+    QStringList out;
+    for (auto it = codeBase.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out << m.captured(1) + QLatin1Char('|') + m.captured(2);
+    }
+    return out;
+}
+
+// The local file a reference names when a viewer resolves it against base
+// (a local folder or a file URL of one), as a folder when asked.
+QString Resolve(const QString &baseDir, const QString &ref, bool folder = false)
+{
+    const QUrl base = QUrl::fromLocalFile(baseDir + QLatin1Char('/'));
+    QString r = ref;
+    if (folder && !r.endsWith(QLatin1Char('/')))
+        r += QLatin1Char('/');
+    return base.resolved(QUrl(r, QUrl::TolerantMode)).toLocalFile();
+}
+
 // PATH for one test.
 class PathFixture {
 public:
@@ -61,6 +99,7 @@ public:
 private:
     QByteArray old_;
 };
+
 
 } // namespace
 
@@ -357,6 +396,116 @@ private slots:
         // The next preview keeps the scrolled place.
         Preview(w, QStringLiteral("500"), QStringLiteral("300"));
         QCOMPARE(w.olePreview->pos(), QPoint(-10, -60));
+    }
+
+    // A project in nested folders with blanks and umlauts: the page's code
+    // bases, resolved against the page's own folder, lead to the class files.
+    void codeBaseLeadsToTheClassFiles()
+    {
+        frmMain &w = Saved();
+        const QString folder = win->program.file(QStringLiteral("Mein Projekt/Ölbild ä"));
+        const QString classes = folder + QStringLiteral("/Klassen dir");
+        QVERIFY(QDir().mkpath(classes));
+        const QString project = folder + QStringLiteral("/show.vk3");
+        w.setWindowTitle(ProgramTitle + QStringLiteral(" - ") + project);
+        win->program.writeFile(QStringLiteral("mova3simple.class"), "animation applet");
+        win->program.writeFile(QStringLiteral("duzevod.arodi"), "control panel");
+        w.txtOptions[2]->setText(classes);
+        w.chkcntSpeed->setChecked(true);
+
+        w.cmdPreview_Click();
+        const QString page = fake.Page();
+        const QString text = QString::fromUtf8(ReadAll(page));
+        const QStringList bases = CodeBases(text);
+        QCOMPARE(bases.size(), 2);
+        const QString pageDir = QFileInfo(page).path();
+        for (const QString &entry : bases) {
+            const QString base = entry.section(QLatin1Char('|'), 0, 0);
+            const QString code = entry.section(QLatin1Char('|'), 1);
+            const QString classFile = JoinPath(Resolve(pageDir, base, true), code);
+            QVERIFY2(QFileInfo(classFile).isFile(), qPrintable(base + QStringLiteral(" -> ") + classFile));
+            QCOMPARE(ReadAll(classFile), ReadAll(win->program.file(code)));
+        }
+        // Every frame the page names is beside it.
+        for (const QString &ref : Param(text, QStringLiteral("imagelist_0")).split(QStringLiteral(", ")))
+            QVERIFY2(QFileInfo(Resolve(pageDir, ref)).isFile(), qPrintable(ref));
+    }
+
+    // Save As into another folder: the references the project holds lead to
+    // the same files, in the project file, the make-code text and both previews.
+    void saveAsKeepsTheReferences()
+    {
+        frmMain &w = Saved();
+        const QString oldDir = win->program.file(QStringLiteral("Mein Projekt/Ölbild"));
+        const QString newDir = win->program.file(QStringLiteral("Neuer Ördner"));
+        const QString pics = win->program.file(QStringLiteral("Bilder ä"));
+        QVERIFY(QDir().mkpath(oldDir + QStringLiteral("/classes")));
+        QVERIFY(QDir().mkpath(newDir));
+        QVERIFY(QDir().mkpath(pics));
+        const QString oldProject = oldDir + QStringLiteral("/show.vk3");
+        const QString newProject = newDir + QStringLiteral("/kopie.vk3");
+        w.setWindowTitle(ProgramTitle + QStringLiteral(" - ") + oldProject);
+        DocumentPath = oldProject;
+        const QString bg = win->picture(QStringLiteral("Bilder ä/bg.gif"), 8, 8, Qt::green);
+        const QString start = win->picture(QStringLiteral("Bilder ä/start.gif"), 8, 8, Qt::yellow);
+        win->program.writeFile(QStringLiteral("mova3simple.class"), "animation applet");
+
+        // The two images chosen as a user does; a class folder typed relative.
+        QString choose;
+        SetModalHandler([&choose](QDialog *d) {
+            auto *dlg = qobject_cast<QFileDialog *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->selectFile(choose);
+            return int(QDialog::Accepted);
+        });
+        const QString cwd = QDir::currentPath();
+        choose = bg;
+        w.imgBrowse_Click(1);
+        choose = start;
+        w.imgBrowse_Click(3);
+        QDir::setCurrent(cwd);
+        QCOMPARE(w.txtprop[3]->text(), QStringLiteral("../../Bilder ä/bg.gif"));
+        QCOMPARE(w.txtprop[5]->text(), QStringLiteral("../../Bilder ä/start.gif"));
+        w.txtOptions[2]->setText(QStringLiteral("classes"));
+
+        choose = newProject;
+        w.elatool_Click(3);  // Save: always asks for the name
+        SetModalHandler({});
+        QCOMPARE(w.windowTitle(), ProgramTitle + QStringLiteral(" - ") + newProject);
+        QCOMPARE(w.txtprop[3]->text(), QStringLiteral("../Bilder ä/bg.gif"));
+        QCOMPARE(w.txtprop[5]->text(), QStringLiteral("../Bilder ä/start.gif"));
+        QCOMPARE(w.txtOptions[2]->text(), QStringLiteral("../Mein Projekt/Ölbild/classes"));
+        QVERIFY(!ProjectDirty);
+        const QByteArray saved = ReadAll(newProject);
+        QVERIFY(saved.contains(QStringLiteral("Background :  ../Bilder ä/bg.gif\r\n").toUtf8()));
+        QVERIFY(saved.contains(QStringLiteral("Startup Img : ../Bilder ä/start.gif\r\n").toUtf8()));
+
+        // Make-code text: references from the new folder, where the page goes.
+        HtmlText = MakeAnimationApplet();
+        QCOMPARE(QFileInfo(Resolve(newDir, Param(HtmlText, QStringLiteral("background")))).canonicalFilePath(),
+                 QFileInfo(bg).canonicalFilePath());
+        QCOMPARE(QFileInfo(Resolve(newDir, Param(HtmlText, QStringLiteral("startup")))).canonicalFilePath(),
+                 QFileInfo(start).canonicalFilePath());
+        QVERIFY(HtmlText.startsWith(QStringLiteral("<APPLET CodeBase=\"../Mein Projekt/Ölbild/classes\"")));
+
+        // Browser preview: file URLs of the same files.
+        PreviewMode = true;
+        const QString browser = MakeAnimationApplet();
+        PreviewMode = false;
+        const QString pageDir = TempDir();
+        QCOMPARE(Resolve(pageDir, Param(browser, QStringLiteral("background"))), bg);
+        QCOMPARE(Resolve(pageDir, Param(browser, QStringLiteral("startup"))), start);
+
+        // In-window preview: copies of the same files beside the page.
+        w.cmdPreview_Click();
+        const QString page = QString::fromUtf8(ReadAll(fake.Page()));
+        QCOMPARE(ReadAll(Resolve(pageDir, Param(page, QStringLiteral("background")))), ReadAll(bg));
+        QCOMPARE(ReadAll(Resolve(pageDir, Param(page, QStringLiteral("startup")))), ReadAll(start));
+        const QString classFile = JoinPath(Resolve(pageDir, CodeBases(page).value(0).section('|', 0, 0), true),
+                                           QStringLiteral("mova3simple.class"));
+        QCOMPARE(ReadAll(classFile), QByteArray("animation applet"));
+        QVERIFY(classFile.startsWith(oldDir + QStringLiteral("/classes/")));
     }
 
     void stopHidesAndStops()
