@@ -367,7 +367,7 @@ private slots:
     }
 
     // The window keeps the size of the last larger applet, and the scroll
-    // bars move the container 10 pixels past the area's edge.
+    // bars move the container by their value.
     void previewsSizeTheContainerAndScroll()
     {
         frmMain &w = Saved();
@@ -386,16 +386,19 @@ private slots:
         QCOMPARE(w.olePreview->size(), QSize(505, 325));
 
         w.scrpreviewv->setValue(50);
-        QCOMPARE(w.olePreview->y(), -60);
-        QCOMPARE(fake.Geometry().top(), -60);
+        QCOMPARE(w.olePreview->y(), -50);
+        QCOMPARE(fake.Geometry().top(), -50);
         w.scrpreviewh->setValue(7);
-        QCOMPARE(w.olePreview->x(), -17);
-        w.scrpreviewh->setValue(0);
-        QCOMPARE(w.olePreview->x(), -10);
+        QCOMPARE(w.olePreview->x(), -7);
         QCOMPARE(w.olePreview->size(), QSize(505, 325));
         // The next preview keeps the scrolled place.
         Preview(w, QStringLiteral("500"), QStringLiteral("300"));
-        QCOMPARE(w.olePreview->pos(), QPoint(-10, -60));
+        QCOMPARE(w.olePreview->pos(), QPoint(-7, -50));
+        // Scrolled back, the applet's first place shows at the top left.
+        w.scrpreviewh->setValue(0);
+        w.scrpreviewv->setValue(0);
+        QCOMPARE(w.olePreview->pos(), QPoint(0, 0));
+        QCOMPARE(fake.Geometry().topLeft(), QPoint(0, 0));
     }
 
     // A project in nested folders with blanks and umlauts: the page's code
