@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "project/frames.h"
 #include "shell/files.h"
+#include "shell/startup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +21,12 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QProcess>
 #include <QtTest>
+#include <QTimer>
 #include <QUrl>
+
+#include <csignal>
 
 namespace {
 
@@ -101,6 +106,62 @@ private:
 };
 
 
+// Runs the program as a user does: the main window loaded, a saved project
+// previewed in the window, then, once the file argv[3] is there, ended as
+// argv[2] says ("quit": the toolbar's Quit, "close": the window's close box,
+// "wait": not at all, until it is killed).
+int RunProgramWithPreview(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString how = QString::fromLocal8Bit(argv[2]);
+    const QString started = QString::fromLocal8Bit(argv[3]);
+    ProgramDirFixture program;
+    MessageRecorder messages;
+    QFile ini(SettingsFileFor(ProgramDir(), QCoreApplication::applicationFilePath()));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 2;
+    ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    ini.close();
+    Main();
+    frmMain *w = frmMain::existing();
+    if (!w)
+        return 3;
+    QTimer::singleShot(0, w, [w, &program, how] {
+        w->setWindowTitle(ProgramTitle + QStringLiteral(" - ") + program.file(QStringLiteral("show.vk3")));
+        const QString frame = program.file(QStringLiteral("a.gif"));
+        WriteGifFile(TestPicture(20, 10, Qt::red), frame);
+        AddFrameFile(frame);
+        w->tabMain->setCurrentIndex(frmMain::PagePreview);
+        w->cmdPreview_Click();
+    });
+    // Ended once the viewer has said it runs.
+    auto *poll = new QTimer(w);
+    QObject::connect(poll, &QTimer::timeout, w, [w, poll, how, started] {
+        if (!QFile::exists(started))
+            return;
+        poll->stop();
+        if (how == QLatin1String("quit"))
+            w->elatool_Click(7);
+        else if (how == QLatin1String("close"))
+            w->close();
+    });
+    poll->start(20);
+    return app.exec();
+}
+
+// True while the process runs (a zombie has ended).
+bool Running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
+const char kProgramSwitch[] = "--program-with-preview";
 } // namespace
 
 class TestInWindow : public QObject {
@@ -552,6 +613,50 @@ private slots:
         c.Stop();  // stopping twice is harmless
     }
 
+    // The applet viewer the preview started ends with the program, however
+    // the program ends. A stand-in viewer on PATH tells its process id.
+    void viewerEndsWithTheProgram_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Quit on the toolbar") << "quit";
+        QTest::newRow("the window closed") << "close";
+        QTest::newRow("the program killed") << "wait";
+    }
+
+    void viewerEndsWithTheProgram()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir bin;
+        const QString pidFile = bin.filePath(QStringLiteral("viewer.pid"));
+        const QString script = bin.filePath(QStringLiteral("appletviewer"));
+        {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\necho $$ > '" + pidFile.toLocal8Bit() + ".new'\nmv '" + pidFile.toLocal8Bit()
+                    + ".new' '" + pidFile.toLocal8Bit() + "'\nexec sleep 30\n");
+        }
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        PathFixture path(bin.path() + QStringLiteral(":/usr/bin:/bin"));
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kProgramSwitch), how, pidFile});
+        QVERIFY(program.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);
+        const qint64 viewer = ReadAll(pidFile).trimmed().toLongLong();
+        QVERIFY(viewer > 0);
+        if (how == QLatin1String("wait"))
+            program.kill();
+        QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(20000));
+        if (how != QLatin1String("wait")) {
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(viewer), 5000);
+        if (Running(viewer))
+            ::kill(pid_t(viewer), SIGKILL);  // the stand-in this test started
+    }
+
     void noAppletViewerMeansNotReady()
     {
         QTemporaryDir empty;
@@ -563,5 +668,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInWindow)
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], kProgramSwitch) == 0)
+        return RunProgramWithPreview(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestInWindow tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_inwindow.moc"
