@@ -270,14 +270,18 @@ QString CopyToDir(const QString &path, const QString &tempDir)
 
     QHash<QString, TempCopy> &copies = tempCopies()[dirKey(tempDir)];
     const QString key = source.canonicalFilePath();
-    auto it = copies.find(key);
-    TempCopy copy = it != copies.end() ? *it : TempCopy{freeName(name, tempDir, copies), -1, {}, -1, {}};
+    const auto it = copies.constFind(key);
+    const bool known = it != copies.cend();
+    TempCopy copy;
+    if (known)
+        copy = *it;
+    else
+        copy.name = freeName(name, tempDir, copies);
     const QString target = dir.filePath(copy.name);
+    // Made again when the source changed or something else wrote over the copy.
     const QFileInfo made(target);
-    const bool current = it != copies.end() && made.isFile() && copy.sourceSize == source.size()
-        && copy.sourceTime == source.lastModified() && copy.copySize == made.size()
-        && copy.copyTime == made.lastModified();
-    if (current)
+    if (known && made.isFile() && copy.sourceSize == source.size() && copy.sourceTime == source.lastModified()
+        && copy.copySize == made.size() && copy.copyTime == made.lastModified())
         return copy.name;
     if (!copyReplacing(path, target))
         return copy.name;
