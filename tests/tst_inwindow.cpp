@@ -14,12 +14,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QProcess>
 #include <QtTest>
@@ -460,6 +462,40 @@ private slots:
         w.scrpreviewv->setValue(0);
         QCOMPARE(w.olePreview->pos(), QPoint(0, 0));
         QCOMPARE(fake.Geometry().topLeft(), QPoint(0, 0));
+    }
+
+    // Frames of equal names from different folders each show their own
+    // picture, and a frame edited on disk shows its new picture at the next
+    // preview, with no New or Open in between.
+    void sameNamedFramesShowTheirOwnPictures()
+    {
+        frmMain &w = Saved();
+        QVERIFY(QDir().mkpath(win->program.file(QStringLiteral("x"))));
+        QVERIFY(QDir().mkpath(win->program.file(QStringLiteral("Ünter Ordner"))));
+        const QString first = win->picture(QStringLiteral("x/a.gif"), 20, 10, Qt::green);
+        const QString second = win->picture(QStringLiteral("Ünter Ordner/A.gif"), 20, 10, Qt::yellow);
+        AddFrameFile(first);
+        AddFrameFile(second);
+
+        w.cmdPreview_Click();
+        const QString pageDir = QFileInfo(fake.Page()).path();
+        QStringList refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0"))
+                               .split(QStringLiteral(", "));
+        QCOMPARE(refs.size(), 4);
+        const QStringList sources{win->program.file(QStringLiteral("a.gif")),
+                                  win->program.file(QStringLiteral("b.gif")), first, second};
+        for (int i = 0; i < refs.size(); ++i)
+            QCOMPARE(ReadAll(Resolve(pageDir, refs.at(i))), ReadAll(sources.at(i)));
+        QCOMPARE(QSet<QString>(refs.begin(), refs.end()).size(), 4);
+
+        WriteGifFile(TestPicture(20, 10, Qt::magenta), second);
+        QFile edited(second);
+        QVERIFY(edited.open(QIODevice::ReadWrite));
+        QVERIFY(edited.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
+        edited.close();
+        w.cmdPreview_Click();
+        refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0")).split(QStringLiteral(", "));
+        QCOMPARE(ReadAll(Resolve(pageDir, refs.at(3))), ReadAll(second));
     }
 
     // A project in nested folders with blanks and umlauts: the page's code
