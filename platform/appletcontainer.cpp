@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 AppletContainer::~AppletContainer() = default;
 
@@ -43,7 +44,12 @@ bool AppletViewerContainer::Start()
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
     // A program that ends without stopping it (killed, crashed) takes the
     // viewer with it.
-    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    const pid_t parent = ::getpid();
+    process_->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);  // the program ended before the request was made
+    });
     // A full path never reads as one of the viewer's options.
     process_->start(program, {QFileInfo(page_).absoluteFilePath()});
     if (!process_->waitForStarted(5000)) {
