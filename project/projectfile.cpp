@@ -136,6 +136,32 @@ void applyProject(MainFields f, const QVector<Animation> &anims, const QString &
     RefreshAllFrames();
 }
 
+bool rebase(QString &ref, const QString &from, const QString &to)
+{
+    const QString moved = RebaseReference(ref, from, to);
+    if (moved == ref)
+        return false;
+    ref = moved;
+    return true;
+}
+
+// Rebases every reference to a file or folder in the fields and the
+// sequences for a project file moved from one path to another; true when one
+// of them changed.
+bool rebaseProjectReferences(MainFields &f, QVector<Animation> &anims, const QString &from, const QString &to)
+{
+    bool changed = false;
+    for (QString *field : {&f.txtprop[3], &f.txtprop[4], &f.txtprop[5], &f.txtOptions[2], &f.txtCollSound,
+                           &f.txtEndImage, &f.txtAnimSound})
+        changed |= rebase(*field, from, to);
+    for (Animation &a : anims) {
+        changed |= rebase(a.AnimSound, from, to);
+        for (int j = 1; j <= a.FrameCount(); ++j)
+            changed |= rebase(a.FrameList[j].ImageFile, from, to);
+    }
+    return changed;
+}
+
 // Puts references rebased for a moved project file into the model and the window.
 void applyRebased(const MainFields &f, const QVector<Animation> &anims)
 {
@@ -197,7 +223,7 @@ bool SaveProject(qint16 mode)
     const qsizetype count = qBound<qsizetype>(1, qsizetype(LastAnimation) + 1, Animations.size());
     QVector<Animation> anims = Animations.mid(0, count);
     // Relative references must lead from the new folder to the same files.
-    const bool rebased = !oldPath.isEmpty() && RebaseProjectReferences(f, anims, oldPath, path);
+    const bool rebased = !oldPath.isEmpty() && rebaseProjectReferences(f, anims, oldPath, path);
     const QByteArray bytes = WriteProject3(f, anims);
 
     // The old file is replaced only once the new one is complete.
