@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cctype>
+
 QStringList AppletRefs;
 
 namespace {
@@ -326,13 +328,37 @@ bool ReadPageText(const QString &path, QString &text)
     return true;
 }
 
+namespace {
+// Every "%" and two hex digits as the byte they stand for (UTF-8 text); any
+// other "%" stays as written.
+QString decodePercent(const QString &text)
+{
+    if (!text.contains(QLatin1Char('%')))
+        return text;
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '%' && i + 2 < in.size() && isxdigit(uchar(in.at(i + 1))) && isxdigit(uchar(in.at(i + 2)))) {
+            out += char(QByteArray(in.constData() + i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            out += in.at(i);
+        }
+    }
+    return QString::fromUtf8(out);
+}
+} // namespace
+
 QString RefLocalPath(const QString &pagePath, const QString &ref)
 {
+    // A browser reads "my%20pic.gif" as "my pic.gif", in a file URL too.
+    const QString decoded = decodePercent(ref);
     QString path;
-    if (ref.contains(QLatin1String("file:///"), Qt::CaseInsensitive)) {
-        path = UrlToLocalPath(ref);
+    if (decoded.contains(QLatin1String("file:///"), Qt::CaseInsensitive)) {
+        path = UrlToLocalPath(decoded);
     } else {
-        QString r = ref;
+        QString r = decoded;
         path = ResolveRelativePath(pagePath, r);
     }
     return QDir::cleanPath(path);
