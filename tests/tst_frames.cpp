@@ -213,8 +213,8 @@ void TestFrames::extentIsTheLargestFrame()
     const QString big = dir.filePath("big.gif"), tall = dir.filePath("tall.jpg");
     QVERIFY(WriteGifFile(TestPicture(120, 30, Qt::blue), big));
     QVERIFY(TestPicture(40, 90, Qt::green).save(tall, "JPEG"));
-    QCOMPARE(FrameImageSize(big), QSize(120, 30));
-    QVERIFY(!FrameImageSize(dir.filePath("missing.gif")).isValid());
+    QCOMPARE(FrameExtent(big), QSize(120, 30));
+    QVERIFY(!FrameExtent(dir.filePath("missing.gif")).isValid());
 
     Animation seq;
     AppendFrame(seq, big);
@@ -364,16 +364,11 @@ void TestFrames::addAfterARemovalFindsTheLastPosition()
     const QString a = win.picture("a.gif", 16, 16, Qt::red);
     for (int i = 0; i < 3; ++i)
         AddFrameFile(a);
-    // Frame 2 taken out as the guillotine does: a hole at index 2, the
-    // pair at index 3 moved to slot 2.
-    delete w.ledframe.take(2);
-    delete w.lblFrame.take(2);
-    w.ledframe[3]->move(56, 0);
-    w.lblFrame[3]->move(56, 48);
-    frmMain::SetStripTag(w.ledframe[3], "2");
-    frmMain::SetStripTag(w.lblFrame[3], "2");
-    CurrentSequence().SetFrameCount(2);
-    FramesShown = 2;
+    // Frame 2 taken out on the guillotine: a hole at index 2, the pair at
+    // index 3 moved to slot 2.
+    w.imgTrash_DragDrop(w.ThumbnailAt(2), 0, 0);
+    QCOMPARE(FramesShown, qint16(2));
+    QCOMPARE(w.ThumbnailAt(2), w.ledframe.value(3));
 
     AddFrameFile(win.picture("d.gif", 16, 16, Qt::green));
     QCOMPARE(LastStripIndex, qint16(4));

@@ -200,14 +200,10 @@ void TestPlay::windowPlaysEveryFrameLeftAfterADeletion()
     AddFrameFile(win.picture("1.gif", 40, 30, Qt::red));
     AddFrameFile(win.picture("2.gif", 40, 30, Qt::green));
     AddFrameFile(win.picture("3.gif", 40, 30, Qt::blue));
-    // Frame 2 taken out as the guillotine does: a hole at index 2, the pair
-    // at index 3 now at position 2.
-    delete w.ledframe.take(2);
-    delete w.lblFrame.take(2);
-    frmMain::SetStripTag(w.ledframe[3], "2");
-    frmMain::SetStripTag(w.lblFrame[3], "2");
-    CurrentSequence().FrameList.remove(2);
-    FramesShown = 2;
+    // Frame 2 taken out on the guillotine: a hole at index 2, the pair at
+    // index 3 now at position 2.
+    w.imgTrash_DragDrop(w.ThumbnailAt(2), 0, 0);
+    QCOMPARE(FramesShown, qint16(2));
 
     QList<QColor> shown;
     for (int i = 0; i < 3; ++i) {
