@@ -1,15 +1,22 @@
-// Frame strip figures: adding 500 frames of 320x240 to one sequence and
-// switching between two such sequences, beside the time that decoding the
-// same files at thumbnail size alone takes. Prints figures; checks nothing.
+// Frame strip figures, for what the user waits for: opening projects of
+// 1,000 and 10,000 frames through the main window's Open command, adding
+// 500 frames to a sequence (empty, and at the end of a long strip) and
+// switching to a long sequence, each beside decoding the same files at
+// thumbnail size alone. The frames are real GIF and JPEG files, half each.
+// Prints times, ratios and peak memory; checks nothing.
 #include "editor/frmmain.h"
+#include "platform/messages.h"
 #include "project/frames.h"
 #include "project/model.h"
+#include "project/projectformat.h"
 #include "shell/globals.h"
 #include "tests/gifmaker.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
@@ -22,42 +29,78 @@
 
 namespace {
 
-constexpr int FrameCount = 500;
-constexpr int Rounds = 7;
+constexpr int SmallProject = 1000;
+constexpr int LargeProject = 10000;
+constexpr int AddedFrames = 500;
+constexpr int PictureWidth = 160;
+constexpr int PictureHeight = 120;
+constexpr double LengthTarget = 11.0;  // 10x the frames within 11x the time
+constexpr double DecodeTarget = 1.3;   // within 1.3x of decoding alone
 
-QStringList MakeFiles(const QString &dir, const char *ext)
+// Frame files f00000.gif, f00001.jpg, ...: every other one a GIF.
+QStringList MakeFiles(const QString &dir, int count, int first = 0)
 {
     QStringList files;
-    for (int i = 0; i < FrameCount; ++i) {
-        const QString path = QStringLiteral("%1/f%2.%3").arg(dir).arg(i, 3, 10, QLatin1Char('0')).arg(ext);
-        QImage img = TestPicture(320, 240, QColor::fromHsv((i * 7) % 360, 200, 220));
-        const bool ok = qstrcmp(ext, "gif") == 0 ? WriteGifFile(img, path) : img.save(path, "JPEG", 85);
-        if (!ok)
+    for (int i = first; i < first + count; ++i) {
+        const bool gif = i % 2 == 0;
+        const QString path = QStringLiteral("%1/f%2.%3").arg(dir).arg(i, 5, 10, QLatin1Char('0'))
+                                 .arg(gif ? QStringLiteral("gif") : QStringLiteral("jpg"));
+        const QImage img = TestPicture(PictureWidth, PictureHeight, QColor::fromHsv((i * 7) % 360, 200, 220));
+        if (!(gif ? WriteGifFile(img, path) : img.save(path, "JPEG", 85)))
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         files << path;
     }
     return files;
 }
 
-double Milliseconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
-
-// What returning to the event loop does after a handler: pending events
-// run and the strip members that were let go are deleted.
+// What returning to the event loop does after a command: pending events
+// run and the controls that were let go are deleted.
 void ReturnToEventLoop()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double Best(const std::vector<double> &v)
+// Peak resident memory since the last reset, in MB (Linux).
+void ResetPeak()
 {
-    return *std::min_element(v.begin(), v.end());
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double StatusMB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct Measure {
+    double ms = 0;
+    double peakMB = 0;
+};
+
+// Best time of the rounds; the peak memory is the highest seen.
+Measure Run(int rounds, const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    Measure m{1e300, 0};
+    for (int r = 0; r < rounds; ++r) {
+        prepare();
+        ReturnToEventLoop();
+        ResetPeak();
+        QElapsedTimer t;
+        t.start();
+        work();
+        ReturnToEventLoop();
+        m.ms = std::min(m.ms, t.nsecsElapsed() / 1e6);
+        m.peakMB = std::max(m.peakMB, StatusMB("VmHWM:"));
+    }
+    return m;
 }
 
 // Decoding alone: header size, then the picture at the thumbnail's area.
@@ -73,10 +116,49 @@ void DecodeAll(const QStringList &files, QSize area)
     }
 }
 
-void Report(const char *what, double ms, double decodeMs)
+void WriteProject(frmMain &w, const QString &path, const QStringList &files)
 {
-    std::printf("  %-34s %8.1f ms  %7.3f ms/frame   ratio to decoding %.2f\n", what, ms,
-                ms / FrameCount, ms / decodeMs);
+    QVector<Animation> anims(1);
+    anims[0].SetFrameCount(int(files.size()));
+    for (int i = 0; i < files.size(); ++i)
+        anims[0].FrameList[i + 1] = {files[i], QString(), QString::number(i + 1)};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(WriteProject3(w.ReadFields(), anims)) < 0)
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// The main window's Open command, the file dialog answered with the path.
+void Open(frmMain &w, const QString &path)
+{
+    ProjectDirty = false;  // no save prompt for the project before
+    SetModalHandler([path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    w.elatool_Click(2);
+    SetModalHandler({});
+}
+
+void Check(bool ok, const char *what)
+{
+    if (!ok)
+        std::fprintf(stderr, "failed: %s\n", what);
+}
+
+void Line(const char *what, int frames, const Measure &m, const Measure &decode)
+{
+    const double ratio = m.ms / decode.ms;
+    std::printf("  %-40s %6d frames %9.1f ms %7.3f ms/frame  x%.2f of decoding%s  peak %6.1f MB\n", what,
+                frames, m.ms, m.ms / frames, ratio, ratio <= DecodeTarget ? "" : " (over target)", m.peakMB);
+}
+
+void DecodeLine(int frames, const Measure &m)
+{
+    std::printf("  %-40s %6d frames %9.1f ms %7.3f ms/frame                     peak %6.1f MB\n",
+                "decoding at thumbnail size alone", frames, m.ms, m.ms / frames, m.peakMB);
 }
 
 } // namespace
@@ -96,60 +178,82 @@ int main(int argc, char **argv)
             ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
     }
     QTemporaryDir data;
-    std::printf("writing %d JPEG and %d GIF files of 320x240 ...\n", FrameCount, FrameCount);
-    const QStringList jpegs = MakeFiles(data.path(), "jpg");
-    const QStringList gifs = MakeFiles(data.path(), "gif");
+    std::printf("writing %d GIF and JPEG files of %dx%d ...\n", LargeProject + AddedFrames, PictureWidth,
+                PictureHeight);
+    // The frames in a folder of their own, as a user keeps them: the Open
+    // dialog lists the projects' folder, not 10,000 pictures.
+    const QString frames = data.filePath(QStringLiteral("frames"));
+    QDir().mkpath(frames);
+    const QStringList all = MakeFiles(frames, LargeProject);
+    const QStringList added = MakeFiles(frames, AddedFrames, LargeProject);
+    const QStringList small = all.mid(0, SmallProject);
 
     frmMain w;
     w.EndProgram = [] {};
     w.Form_Load();
-    const QSize area = w.ledframe.value(0)->contentsRect().size();
-    std::printf("thumbnail display area %dx%d pixels; best of %d rounds\n\n", area.width(), area.height(),
-                Rounds);
+    const QSize area = w.ThumbnailArea();
+    const QString smallPath = data.filePath(QStringLiteral("small.vk3"));
+    const QString largePath = data.filePath(QStringLiteral("large.vk3"));
+    WriteProject(w, smallPath, small);
+    WriteProject(w, largePath, all);
+    std::printf("thumbnail display area %dx%d pixels; best of the rounds; peak is resident memory\n"
+                "while the case runs (the files' decoded thumbnails stay in it)\n\n",
+                area.width(), area.height());
+    std::printf("start: resident %.1f MB\n\n", StatusMB("VmRSS:"));
 
-    std::vector<double> decJ, decG, addJ, addG, toJ, toG;
-    for (int r = 0; r < Rounds; ++r) {
-        decJ.push_back(Milliseconds([&] { DecodeAll(jpegs, area); }));
-        decG.push_back(Milliseconds([&] { DecodeAll(gifs, area); }));
-
+    const auto nothing = [] {};
+    const auto clear = [&] {
+        ProjectDirty = false;
         w.ClearFields();
-        ReturnToEventLoop();
-        addJ.push_back(Milliseconds([&] {
-            for (const QString &f : jpegs)
-                AddFrameFile(f);
-            ReturnToEventLoop();
-        }));
-        w.cmdAddAnimation->click();
-        ReturnToEventLoop();
-        addG.push_back(Milliseconds([&] {
-            for (const QString &f : gifs)
-                AddFrameFile(f);
-            ReturnToEventLoop();
-        }));
-        if (Animations[0].FrameCount() != FrameCount || Animations[1].FrameCount() != FrameCount)
-            std::fprintf(stderr, "frames missing\n");
+    };
 
-        // Switching empties the strip (the old members are deleted once the
-        // handler returns) and loads the other sequence's frames.
-        toJ.push_back(Milliseconds([&] {
-            w.cmbCurrentAnimation->setCurrentRow(0);
-            ReturnToEventLoop();
-        }));
-        toG.push_back(Milliseconds([&] {
-            w.cmbCurrentAnimation->setCurrentRow(1);
-            ReturnToEventLoop();
-        }));
-        if (FramesShown != FrameCount)
-            std::fprintf(stderr, "strip shows %d frames\n", int(FramesShown));
-    }
+    // Opening: ClearFields first, so each Open starts from the same empty window.
+    const Measure decSmall = Run(3, nothing, [&] { DecodeAll(small, area); });
+    const Measure openSmall = Run(3, clear, [&] { Open(w, smallPath); });
+    Check(FramesShown == SmallProject, "1,000 frames shown");
+    const Measure decLarge = Run(2, nothing, [&] { DecodeAll(all, area); });
+    const Measure openLarge = Run(2, clear, [&] { Open(w, largePath); });
+    Check(FramesShown == LargeProject, "10,000 frames shown");
 
-    std::printf("JPEG frames\n");
-    Report("decoding at thumbnail size alone", Best(decJ), Best(decJ));
-    Report("adding to a sequence", Best(addJ), Best(decJ));
-    Report("switching to the sequence", Best(toJ), Best(decJ));
-    std::printf("GIF frames\n");
-    Report("decoding at thumbnail size alone", Best(decG), Best(decG));
-    Report("adding to a sequence", Best(addG), Best(decG));
-    Report("switching to the sequence", Best(toG), Best(decG));
+    // Adding to the end of the long strip, then to an empty sequence.
+    const Measure decAdded = Run(3, nothing, [&] { DecodeAll(added, area); });
+    const Measure addLong = Run(2, [&] { Open(w, largePath); }, [&] {
+        for (const QString &f : added)
+            AddFrameFile(f);
+    });
+    Check(FramesShown == LargeProject + AddedFrames, "frames added to the long strip");
+    const Measure addEmpty = Run(3, clear, [&] {
+        for (const QString &f : added)
+            AddFrameFile(f);
+    });
+    Check(FramesShown == AddedFrames, "frames added to an empty sequence");
+
+    // Switching from a new, empty sequence back to the long one.
+    Open(w, largePath);
+    ReturnToEventLoop();
+    const Measure switchLong = Run(2, [&] { w.cmdAddAnimation->click(); }, [&] {
+        w.cmbCurrentAnimation->setCurrentRow(0);
+    });
+    Check(FramesShown == LargeProject, "switched to the long sequence");
+    const int controls = int(w.ledframe.size() + w.lblFrame.size());
+
+    std::printf("Opening a project through the Open command\n");
+    DecodeLine(SmallProject, decSmall);
+    Line("opening", SmallProject, openSmall, decSmall);
+    DecodeLine(LargeProject, decLarge);
+    Line("opening", LargeProject, openLarge, decLarge);
+    const double growth = openLarge.ms / openSmall.ms;
+    std::printf("  10,000 frames take x%.2f the time of 1,000 (target x%.0f)%s\n\n", growth, LengthTarget,
+                growth <= LengthTarget ? "" : " (over target)");
+    std::printf("Adding %d frames\n", AddedFrames);
+    DecodeLine(AddedFrames, decAdded);
+    Line("adding to an empty sequence", AddedFrames, addEmpty, decAdded);
+    Line("adding after 10,000 frames", AddedFrames, addLong, decAdded);
+    std::printf("\nSwitching sequences\n");
+    DecodeLine(LargeProject, decLarge);
+    Line("switching to a sequence of 10,000", LargeProject, switchLong, decLarge);
+    std::printf("\nstrip controls in the window with 10,000 frames: %d (templates included)\n", controls);
+    std::printf("end: resident %.1f MB, peak %.1f MB since the last case began\n", StatusMB("VmRSS:"),
+                StatusMB("VmHWM:"));
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "project/striparray.h"
 #include "shell/clicklabel.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -297,6 +298,10 @@ public:
     // controls, placed by their positions, and lets the others go. Members
     // being dragged keep theirs.
     void SyncStrip();
+    // Pictures of the strip just unloaded, by file, while the same sequence
+    // is shown again (the Open command shows it twice): not decoded anew.
+    QHash<QString, StripPicture> StripReuse;
+    void KeepStripPictures();
     int StripHeldThumb = 0;   // member index of the thumbnail being dragged
     int StripHeldLabel = 0;   // member index of the label being dragged
     qint16 GuillotineStep = 0;   // 0 at rest, 1..3 while the blade falls

@@ -552,6 +552,14 @@ QSize frmMain::StripExtent() const
     return extent;
 }
 
+void frmMain::KeepStripPictures()
+{
+    StripReuse.clear();
+    for (int k = 1; k <= StripThumbs.lastIndex() && k < StripPictures.size(); ++k)
+        if (StripThumbs.isLoaded(k))
+            StripReuse.insert(StripPictures[k].file, StripPictures[k]);
+}
+
 void frmMain::SyncStrip()
 {
     if (!ledframe.value(0) || !lblFrame.value(0) || !picFrameHolder)

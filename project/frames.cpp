@@ -78,8 +78,12 @@ void LoadFrameImage(qint32 frame)
 
     // Unreadable: an empty thumbnail keeps its place and adds no extent.
     frmMain::StripPicture pic;
-    pic.picture = ReadScaledImage(entry.ImageFile, w->ThumbnailArea(), &pic.size);
-    pic.file = entry.ImageFile;
+    if (const auto kept = w->StripReuse.constFind(entry.ImageFile); kept != w->StripReuse.cend()) {
+        pic = *kept;
+    } else {
+        pic.picture = ReadScaledImage(entry.ImageFile, w->ThumbnailArea(), &pic.size);
+        pic.file = entry.ImageFile;
+    }
     RaiseExtent(seq, pic.size);
     if (pic.size.isValid()) {
         if (pic.size.width() > MaxFrameWidth)
