@@ -295,15 +295,15 @@ public:
     // The largest own size among the thumbnails loaded (0x0 when none).
     QSize StripExtent() const;
     // Gives the members in and near the visible part of the strip their
-    // controls, placed by their positions, and lets the others go. Members
-    // being dragged keep theirs.
+    // controls, placed by their positions, and lets the others go. The
+    // member pressed or dragged keeps its control until the button is up.
     void SyncStrip();
     // Pictures of the strip just unloaded, by file, while the same sequence
     // is shown again (the Open command shows it twice): not decoded anew.
     QHash<QString, StripPicture> StripReuse;
     void KeepStripPictures();
-    int StripHeldThumb = 0;   // member index of the thumbnail being dragged
-    int StripHeldLabel = 0;   // member index of the label being dragged
+    int StripHeldThumb = 0;   // member index of the thumbnail pressed or dragged
+    int StripHeldLabel = 0;   // member index of the label pressed or dragged
     qint16 GuillotineStep = 0;   // 0 at rest, 1..3 while the blade falls
     // Makes the strip's controls drag sources and drop targets; run once by
     // the construction.

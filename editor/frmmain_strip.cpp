@@ -187,6 +187,7 @@ protected:
         case QEvent::MouseButtonRelease:
             if (o == pressed_)
                 pressed_ = nullptr;
+            release();
             return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: return dragOver(o, static_cast<QDragMoveEvent *>(e));
@@ -210,6 +211,9 @@ private:
             w_->lblFrame_MouseDown(l, button, shift, Twips(p.x()), Twips(p.y()));
         pressed_ = static_cast<QLabel *>(o);
         pressPos_ = p.toPoint();
+        // The pressed control stays while the strip scrolls under a drag.
+        w_->StripHeldThumb = t;
+        w_->StripHeldLabel = l;
         e->accept();
         return true;
     }
@@ -232,13 +236,18 @@ private:
         drag->setMimeData(MakeStripDragData(t != 0, k));
         drag->setPixmap(source->grab());  // the control's picture follows the pointer
         drag->setHotSpot(pressPos_);
-        // The dragged control stays while the strip scrolls under the drag.
-        (t ? w_->StripHeldThumb : w_->StripHeldLabel) = k;
         drag->exec(Qt::MoveAction);
+        release();  // the drag took the button's release
+        return true;
+    }
+
+    void release()
+    {
+        if (!w_->StripHeldThumb && !w_->StripHeldLabel)
+            return;
         w_->StripHeldThumb = 0;
         w_->StripHeldLabel = 0;
         w_->SyncStrip();
-        return true;
     }
 
     enum Target { None, Thumb, Label, Holder, Trash, LeftScroll, RightScroll };
