@@ -35,6 +35,7 @@ private slots:
 
     void windowStepsThroughTheStrip();
     void windowPlaysEveryFrameLeftAfterADeletion();
+    void windowWalksALongStrip();
     void windowPlaysAtTheFieldsInterval_data();
     void windowPlaysAtTheFieldsInterval();
     void windowTimerShowsFramesInTurn();
@@ -211,6 +212,29 @@ void TestPlay::windowPlaysEveryFrameLeftAfterADeletion()
         shown << Shown(w.ledPlay);
     }
     QCOMPARE(shown, (QList<QColor>{Qt::red, Qt::blue, Qt::red}));
+}
+
+// Frames far out of the strip's view, which have no controls, play in turn.
+void TestPlay::windowWalksALongStrip()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files << win.picture(QStringLiteral("%1.gif").arg(i), 40, 30, colours[i]);
+    for (int i = 0; i < 40; ++i)
+        AddFrameFile(files[i % 3]);
+    QVERIFY(!w.ThumbnailAt(40));
+
+    QList<QColor> shown, expected;
+    for (int i = 0; i < 41; ++i) {
+        w.elaControls_Click(1);
+        shown << Shown(w.ledPlay);
+        expected << colours[(i % 40) % 3];
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(w.PlayPosition, qint16(1));
 }
 
 void TestPlay::windowPlaysAtTheFieldsInterval_data()

@@ -38,6 +38,7 @@ private slots:
 
     void addSequenceStartsEmpty();
     void switchKeepsOwnFramesAndFields();
+    void switchBetweenLongSequences();
     void extentIsEachSequencesOwn();
     void removeRenumbersListsAndPriority();
     void removeLastSequenceSelectsPrevious();
@@ -251,6 +252,36 @@ void TestSequences::switchKeepsOwnFramesAndFields()
     QCOMPARE(Animations[1].Repeat, QString("9"));
     QCOMPARE(Animations[1].StartTop, qint16(-4));
     QCOMPARE(Animations[1].FrameCount(), 1);
+}
+
+// Switching between long sequences gives controls only to the frames in
+// view; the far end of each strip shows that sequence's own frames.
+void TestSequences::switchBetweenLongSequences()
+{
+    Window win;
+    frmMain &w = *win.w;
+    const QString a = win.picture("a.gif", 40, 30, Qt::red);
+    const QString b = win.picture("b.jpg", 40, 30, Qt::green);
+    for (int i = 0; i < 200; ++i)
+        AddFrameFile(a);
+    w.cmdAddAnimation->click();
+    for (int i = 0; i < 150; ++i)
+        AddFrameFile(b);
+
+    for (int row : {0, 1, 0}) {
+        w.cmbCurrentAnimation->setCurrentRow(row);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int frames = row == 0 ? 200 : 150;
+        const QString file = row == 0 ? a : b;
+        QCOMPARE(int(FramesShown), frames);
+        QVERIFY(w.ledframe.size() + w.lblFrame.size() <= 62);
+        QCOMPARE(w.ThumbnailAt(1)->toolTip(), file);
+        QVERIFY(!w.ThumbnailAt(frames));
+        w.HScroll1->setValue(w.HScroll1->maximum());
+        QCOMPARE(w.ThumbnailAt(frames)->toolTip(), file);
+        QCOMPARE(w.NumberLabelAt(frames)->text(), QString::number(frames));
+        QVERIFY(!w.ThumbnailAt(frames + 1));
+    }
 }
 
 void TestSequences::extentIsEachSequencesOwn()
