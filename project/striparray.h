@@ -24,7 +24,7 @@ public:
     // The members after position removed, up to count, move one place down.
     void closeGap(int removed, int count);
     // Highest member index ever loaded since the last clear.
-    int lastIndex() const { return int(pos_.size()) - 1; }
+    int lastIndex() const { return pos_.isEmpty() ? 0 : int(pos_.size()) - 1; }
 
 private:
     void place(int k, int position);

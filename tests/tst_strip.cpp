@@ -282,6 +282,7 @@ private slots:
     void orderAfterRemoval_data();
     void orderAfterRemoval();
     void removeFrameRecord();
+    void stripArrayPositions();
 
     // Moves.
     void moves_data();
@@ -358,6 +359,42 @@ void TestStrip::removeFrameRecord()
     QVERIFY(RemoveFrameRecord(frames, 2));
     QVERIFY(RemoveFrameRecord(frames, 1));
     QCOMPARE(frames.size(), 1);  // element 0 only: no frames
+}
+
+// Members by position, through rotations, a removal with its gap closed and
+// a hole left behind.
+void TestStrip::stripArrayPositions()
+{
+    StripArray a;
+    const auto order = [&a](int count) {
+        QStringList out;
+        for (int p = 1; p <= count; ++p)
+            out << QString::number(a.at(p));
+        return out.join(QLatin1Char(','));
+    };
+    for (int k = 1; k <= 5; ++k)
+        a.load(k, k);
+    QVERIFY(a.rotate(1, 4));
+    QCOMPARE(order(5), QStringLiteral("2,3,4,1,5"));
+    QVERIFY(a.rotate(5, 2));
+    QCOMPARE(order(5), QStringLiteral("2,5,3,4,1"));
+    QCOMPARE(a.positionOf(5), 2);
+    QVERIFY(!a.rotate(4, 6));  // no member at 6
+    QVERIFY(!a.rotate(0, 2));
+    QCOMPARE(order(5), QStringLiteral("2,5,3,4,1"));
+
+    a.closeGap(2, 5);  // member 5 goes
+    a.unload(5);
+    QCOMPARE(order(4), QStringLiteral("2,3,4,1"));
+    QCOMPARE(a.at(5), 0);
+    QVERIFY(!a.isLoaded(5));
+    QCOMPARE(a.positionOf(1), 4);
+    a.load(6, 5);
+    QCOMPARE(order(5), QStringLiteral("2,3,4,1,6"));
+    QCOMPARE(a.lastIndex(), 6);
+    a.clear();
+    QCOMPARE(a.at(1), 0);
+    QCOMPARE(a.lastIndex(), 0);
 }
 
 // --- Moves ---------------------------------------------------------------------
