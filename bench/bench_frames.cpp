@@ -53,6 +53,9 @@ QStringList MakeFiles(const QString &dir, int count, int first = 0)
     return files;
 }
 
+// The moment the user confirmed the last file dialog.
+QElapsedTimer Confirmed;
+
 // What returning to the event loop does after a command: pending events
 // run and the controls that were let go are deleted.
 void ReturnToEventLoop()
@@ -82,23 +85,30 @@ double StatusMB(const char *key)
 
 struct Measure {
     double ms = 0;
+    double waitMs = 0;    // Open: from the file's confirmation in the dialog to the end
     double peakMB = 0;
+    double growthMB = 0;  // peak over the resident memory at the case's start
 };
 
 // Best time of the rounds; the peak memory is the highest seen.
 Measure Run(int rounds, const std::function<void()> &prepare, const std::function<void()> &work)
 {
-    Measure m{1e300, 0};
+    Measure m{1e300, 1e300, 0, 0};
     for (int r = 0; r < rounds; ++r) {
         prepare();
         ReturnToEventLoop();
         ResetPeak();
+        const double base = StatusMB("VmRSS:");
         QElapsedTimer t;
         t.start();
         work();
         ReturnToEventLoop();
         m.ms = std::min(m.ms, t.nsecsElapsed() / 1e6);
-        m.peakMB = std::max(m.peakMB, StatusMB("VmHWM:"));
+        m.waitMs = std::min(m.waitMs, Confirmed.isValid() ? Confirmed.nsecsElapsed() / 1e6 : 0.0);
+        Confirmed.invalidate();
+        const double peak = StatusMB("VmHWM:");
+        m.peakMB = std::max(m.peakMB, peak);
+        m.growthMB = std::max(m.growthMB, peak - base);
     }
     return m;
 }
@@ -114,6 +124,31 @@ void DecodeAll(const QStringList &files, QSize area)
         if (img.isNull() || !size.isValid())
             std::fprintf(stderr, "could not read %s\n", qPrintable(f));
     }
+}
+
+struct Case {
+    Measure decode;  // the same files decoded alone
+    Measure run;
+};
+
+// Rounds of decoding the files alone and of the case, in turn, so that both
+// meet the same load of the machine; best of each.
+Case Compare(int rounds, const QStringList &files, QSize area, const std::function<void()> &prepare,
+             const std::function<void()> &work)
+{
+    Case c{Measure{1e300, 1e300, 0, 0}, Measure{1e300, 1e300, 0, 0}};
+    for (int r = 0; r < rounds; ++r) {
+        const Measure d = Run(1, [] {}, [&] { DecodeAll(files, area); });
+        const Measure m = Run(1, prepare, work);
+        c.decode.ms = std::min(c.decode.ms, d.ms);
+        c.decode.peakMB = std::max(c.decode.peakMB, d.peakMB);
+        c.decode.growthMB = std::max(c.decode.growthMB, d.growthMB);
+        c.run.ms = std::min(c.run.ms, m.ms);
+        c.run.waitMs = std::min(c.run.waitMs, m.waitMs);
+        c.run.peakMB = std::max(c.run.peakMB, m.peakMB);
+        c.run.growthMB = std::max(c.run.growthMB, m.growthMB);
+    }
+    return c;
 }
 
 void WriteProject(frmMain &w, const QString &path, const QStringList &files)
@@ -136,6 +171,7 @@ void Open(frmMain &w, const QString &path)
         if (!fd)
             return int(QDialog::Rejected);
         fd->selectFile(path);
+        Confirmed.start();
         return int(QDialog::Accepted);
     });
     w.elatool_Click(2);
@@ -151,14 +187,15 @@ void Check(bool ok, const char *what)
 void Line(const char *what, int frames, const Measure &m, const Measure &decode)
 {
     const double ratio = m.ms / decode.ms;
-    std::printf("  %-40s %6d frames %9.1f ms %7.3f ms/frame  x%.2f of decoding%s  peak %6.1f MB\n", what,
-                frames, m.ms, m.ms / frames, ratio, ratio <= DecodeTarget ? "" : " (over target)", m.peakMB);
+    std::printf("  %-34s %6d frames %8.1f ms %6.3f ms/frame  x%.2f of decoding%s  peak %6.1f MB (+%.1f)\n",
+                what, frames, m.ms, m.ms / frames, ratio, ratio <= DecodeTarget ? "" : " (over target)", m.peakMB,
+                m.growthMB);
 }
 
 void DecodeLine(int frames, const Measure &m)
 {
-    std::printf("  %-40s %6d frames %9.1f ms %7.3f ms/frame                     peak %6.1f MB\n",
-                "decoding at thumbnail size alone", frames, m.ms, m.ms / frames, m.peakMB);
+    std::printf("  %-34s %6d frames %8.1f ms %6.3f ms/frame                    peak %6.1f MB (+%.1f)\n",
+                "decoding at thumbnail size alone", frames, m.ms, m.ms / frames, m.peakMB, m.growthMB);
 }
 
 } // namespace
@@ -196,62 +233,68 @@ int main(int argc, char **argv)
     const QString largePath = data.filePath(QStringLiteral("large.vk3"));
     WriteProject(w, smallPath, small);
     WriteProject(w, largePath, all);
-    std::printf("thumbnail display area %dx%d pixels; best of the rounds; peak is resident memory\n"
-                "while the case runs (the files' decoded thumbnails stay in it)\n\n",
+    std::printf("thumbnail display area %dx%d pixels; best of the rounds; peak is the resident memory\n"
+                "while the case runs, (+) its growth over the start of the case\n\n",
                 area.width(), area.height());
     std::printf("start: resident %.1f MB\n\n", StatusMB("VmRSS:"));
 
-    const auto nothing = [] {};
     const auto clear = [&] {
         ProjectDirty = false;
         w.ClearFields();
     };
+    const auto addAll = [&] {
+        for (const QString &f : added)
+            AddFrameFile(f);
+    };
 
     // Opening: ClearFields first, so each Open starts from the same empty window.
-    const Measure decSmall = Run(3, nothing, [&] { DecodeAll(small, area); });
-    const Measure openSmall = Run(3, clear, [&] { Open(w, smallPath); });
+    const Case openSmall = Compare(5, small, area, clear, [&] { Open(w, smallPath); });
     Check(FramesShown == SmallProject, "1,000 frames shown");
-    const Measure decLarge = Run(2, nothing, [&] { DecodeAll(all, area); });
-    const Measure openLarge = Run(2, clear, [&] { Open(w, largePath); });
+    const Case openLarge = Compare(3, all, area, clear, [&] { Open(w, largePath); });
     Check(FramesShown == LargeProject, "10,000 frames shown");
 
     // Adding to the end of the long strip, then to an empty sequence.
-    const Measure decAdded = Run(3, nothing, [&] { DecodeAll(added, area); });
-    const Measure addLong = Run(2, [&] { Open(w, largePath); }, [&] {
-        for (const QString &f : added)
-            AddFrameFile(f);
-    });
+    const Case addLong = Compare(3, added, area, [&] { Open(w, largePath); }, addAll);
     Check(FramesShown == LargeProject + AddedFrames, "frames added to the long strip");
-    const Measure addEmpty = Run(3, clear, [&] {
-        for (const QString &f : added)
-            AddFrameFile(f);
-    });
+    const Case addEmpty = Compare(5, added, area, clear, addAll);
     Check(FramesShown == AddedFrames, "frames added to an empty sequence");
 
     // Switching from a new, empty sequence back to the long one.
     Open(w, largePath);
     ReturnToEventLoop();
-    const Measure switchLong = Run(2, [&] { w.cmdAddAnimation->click(); }, [&] {
-        w.cmbCurrentAnimation->setCurrentRow(0);
-    });
+    const Case switchLong = Compare(3, all, area, [&] { w.cmdAddAnimation->click(); },
+                                    [&] { w.cmbCurrentAnimation->setCurrentRow(0); });
     Check(FramesShown == LargeProject, "switched to the long sequence");
     const int controls = int(w.ledframe.size() + w.lblFrame.size());
 
+    // The dialog itself takes the same time for any project (tens of ms to
+    // build and list its folder); the wait after choosing the file is the
+    // project's and the strip's.
+    const auto waited = [](const Measure &m) {
+        Measure r = m;
+        r.ms = m.waitMs;
+        return r;
+    };
     std::printf("Opening a project through the Open command\n");
-    DecodeLine(SmallProject, decSmall);
-    Line("opening", SmallProject, openSmall, decSmall);
-    DecodeLine(LargeProject, decLarge);
-    Line("opening", LargeProject, openLarge, decLarge);
-    const double growth = openLarge.ms / openSmall.ms;
-    std::printf("  10,000 frames take x%.2f the time of 1,000 (target x%.0f)%s\n\n", growth, LengthTarget,
+    DecodeLine(SmallProject, openSmall.decode);
+    Line("Open, after choosing the file", SmallProject, waited(openSmall.run), openSmall.decode);
+    Line("Open, the whole command", SmallProject, openSmall.run, openSmall.decode);
+    DecodeLine(LargeProject, openLarge.decode);
+    Line("Open, after choosing the file", LargeProject, waited(openLarge.run), openLarge.decode);
+    Line("Open, the whole command", LargeProject, openLarge.run, openLarge.decode);
+    const double growth = openLarge.run.waitMs / openSmall.run.waitMs;
+    std::printf("  10,000 frames take x%.2f the time of 1,000 after choosing the file, x%.2f for the whole\n"
+                "  command (target x%.0f)%s\n\n",
+                growth, openLarge.run.ms / openSmall.run.ms, LengthTarget,
                 growth <= LengthTarget ? "" : " (over target)");
     std::printf("Adding %d frames\n", AddedFrames);
-    DecodeLine(AddedFrames, decAdded);
-    Line("adding to an empty sequence", AddedFrames, addEmpty, decAdded);
-    Line("adding after 10,000 frames", AddedFrames, addLong, decAdded);
+    DecodeLine(AddedFrames, addEmpty.decode);
+    Line("adding to an empty sequence", AddedFrames, addEmpty.run, addEmpty.decode);
+    DecodeLine(AddedFrames, addLong.decode);
+    Line("adding after 10,000 frames", AddedFrames, addLong.run, addLong.decode);
     std::printf("\nSwitching sequences\n");
-    DecodeLine(LargeProject, decLarge);
-    Line("switching to a sequence of 10,000", LargeProject, switchLong, decLarge);
+    DecodeLine(LargeProject, switchLong.decode);
+    Line("switching to a sequence of 10,000", LargeProject, switchLong.run, switchLong.decode);
     std::printf("\nstrip controls in the window with 10,000 frames: %d (templates included)\n", controls);
     std::printf("end: resident %.1f MB, peak %.1f MB since the last case began\n", StatusMB("VmRSS:"),
                 StatusMB("VmHWM:"));
