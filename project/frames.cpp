@@ -82,6 +82,9 @@ void LoadFrameImage(qint32 frame)
         pic = *kept;
     } else {
         pic.picture = ReadScaledImage(entry.ImageFile, w->ThumbnailArea(), &pic.size);
+        // Kept for every frame: three bytes a pixel where no pixel is transparent.
+        if (!pic.picture.isNull() && !pic.picture.hasAlphaChannel())
+            pic.picture.convertTo(QImage::Format_RGB888);
         pic.file = entry.ImageFile;
     }
     RaiseExtent(seq, pic.size);
