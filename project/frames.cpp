@@ -6,6 +6,7 @@
 #include "project/model.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -78,9 +79,13 @@ void LoadFrameImage(qint32 frame)
 
     // Unreadable: an empty thumbnail keeps its place and adds no extent.
     frmMain::StripPicture pic;
-    if (const auto kept = w->StripReuse.constFind(entry.ImageFile); kept != w->StripReuse.cend()) {
-        pic = *kept;
+    const QFileInfo info(entry.ImageFile);
+    const auto kept = w->StripReuse.constFind(entry.ImageFile);
+    if (kept != w->StripReuse.cend() && kept->modified == info.lastModified() && kept->bytes == info.size()) {
+        pic = *kept;  // the file has not changed since it was decoded
     } else {
+        pic.modified = info.lastModified();
+        pic.bytes = info.size();
         pic.picture = ReadScaledImage(entry.ImageFile, w->ThumbnailArea(), &pic.size);
         // Kept for every frame: three bytes a pixel where no pixel is transparent.
         if (!pic.picture.isNull() && !pic.picture.hasAlphaChannel())

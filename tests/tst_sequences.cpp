@@ -5,6 +5,8 @@
 #include "project/frames.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,6 +41,7 @@ private slots:
     void addSequenceStartsEmpty();
     void switchKeepsOwnFramesAndFields();
     void switchBetweenLongSequences();
+    void removalShowsFilesAsTheyAreNow();
     void extentIsEachSequencesOwn();
     void removeRenumbersListsAndPriority();
     void removeLastSequenceSelectsPrevious();
@@ -282,6 +285,36 @@ void TestSequences::switchBetweenLongSequences()
         QCOMPARE(w.NumberLabelAt(frames)->text(), QString::number(frames));
         QVERIFY(!w.ThumbnailAt(frames + 1));
     }
+}
+
+// The sequence that takes the removed one's place shows its files as they
+// are now, though the strip showed the same file before.
+void TestSequences::removalShowsFilesAsTheyAreNow()
+{
+    Window win;
+    frmMain &w = *win.w;
+    AddFrameFile(win.picture("a.gif", 40, 30, Qt::red));
+    const QString x = win.picture("x.gif", 40, 30, Qt::red);
+    w.cmdAddAnimation->click();
+    AddFrameFile(x);
+    w.cmdAddAnimation->click();
+    AddFrameFile(x);
+    w.cmbCurrentAnimation->setCurrentRow(1);
+    const auto shown = [&] {
+        return w.ThumbnailAt(1)->pixmap().toImage().pixelColor(w.ThumbnailArea().width() / 2, 3);
+    };
+    QCOMPARE(shown(), QColor(Qt::red));
+
+    QVERIFY(!win.picture("x.gif", 40, 30, Qt::blue).isEmpty());
+    {
+        QFile f(x);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    w.cmdRemoveAnimations->click();
+    QCOMPARE(int(CurrentAnimation), 1);
+    QCOMPARE(w.ThumbnailAt(1)->toolTip(), x);
+    QCOMPARE(shown(), QColor(Qt::blue));
 }
 
 void TestSequences::extentIsEachSequencesOwn()
