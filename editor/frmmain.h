@@ -20,7 +20,6 @@
 #include "project/striparray.h"
 #include "shell/clicklabel.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -284,8 +283,6 @@ public:
         QImage picture;  // decoded at the thumbnail's display area
         QString file;
         QSize size;      // the file's own size; invalid when unreadable
-        QDateTime modified;  // the file when it was decoded
-        qint64 bytes = -1;
     };
     StripArray StripThumbs;               // positions of the thumbnails
     StripArray StripLabels;               // positions of the number labels
@@ -302,9 +299,10 @@ public:
     // member pressed or dragged keeps its control until the button is up.
     void SyncStrip();
     // Pictures of the strip just unloaded, by file, while the same sequence
-    // is shown again (the Open command shows it twice): a file unchanged
-    // since is not decoded anew.
+    // is shown again right after it was filled (the Open command shows it
+    // twice): they are not decoded anew.
     QHash<QString, StripPicture> StripReuse;
+    bool StripFresh = false;  // filled in the command still running
     void KeepStripPictures();
     int StripHeldThumb = 0;   // member index of the thumbnail pressed or dragged
     int StripHeldLabel = 0;   // member index of the label pressed or dragged

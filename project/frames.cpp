@@ -6,11 +6,11 @@
 #include "project/model.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -79,13 +79,9 @@ void LoadFrameImage(qint32 frame)
 
     // Unreadable: an empty thumbnail keeps its place and adds no extent.
     frmMain::StripPicture pic;
-    const QFileInfo info(entry.ImageFile);
-    const auto kept = w->StripReuse.constFind(entry.ImageFile);
-    if (kept != w->StripReuse.cend() && kept->modified == info.lastModified() && kept->bytes == info.size()) {
-        pic = *kept;  // the file has not changed since it was decoded
+    if (const auto kept = w->StripReuse.constFind(entry.ImageFile); kept != w->StripReuse.cend()) {
+        pic = *kept;
     } else {
-        pic.modified = info.lastModified();
-        pic.bytes = info.size();
         pic.picture = ReadScaledImage(entry.ImageFile, w->ThumbnailArea(), &pic.size);
         // Kept for every frame: three bytes a pixel where no pixel is transparent.
         if (!pic.picture.isNull() && !pic.picture.hasAlphaChannel())
@@ -135,6 +131,13 @@ void RefreshAllFrames()
         LoadFrameImage(j);
     if (holder)
         holder->setUpdatesEnabled(updates);
+    if (w) {
+        // Until the program next waits for events, the files cannot have
+        // changed since they were decoded: showing this sequence again (the
+        // Open command does) may take the pictures from the strip.
+        w->StripFresh = true;
+        QTimer::singleShot(0, w, [w] { w->StripFresh = false; });
+    }
 }
 
 void MoveFrame(qint32 a, qint32 b)
