@@ -1172,15 +1172,8 @@ void frmMain::SetStripTag(QWidget *w, const QString &tag)
 
 QLabel *frmMain::ThumbnailAt(int position) const
 {
-    for (auto it = ledframe.cbegin(); it != ledframe.cend(); ++it) {
-        if (it.key() < 1 || !it.value())
-            continue;
-        bool ok = false;
-        const int p = StripTag(it.value()).trimmed().toInt(&ok);
-        if (ok && p == position)
-            return it.value();
-    }
-    return nullptr;
+    const int k = StripThumbs.at(position);
+    return k ? ledframe.value(k) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -1361,18 +1354,23 @@ void frmMain::ClearFields()
 
 void frmMain::Unload_images()
 {
-    for (int k = 1; k <= LastStripIndex; ++k) {
-        if (QLabel *t = ledframe.value(k)) {
-            ledframe.remove(k);
-            t->hide();
-            t->deleteLater();
-        }
-        if (QLabel *l = lblFrame.value(k)) {
-            lblFrame.remove(k);
-            l->hide();
-            l->deleteLater();
+    for (QMap<int, QLabel *> *controls : {&ledframe, &lblFrame}) {
+        for (auto it = controls->begin(); it != controls->end();) {
+            if (it.key() < 1) {
+                ++it;
+                continue;
+            }
+            if (QLabel *c = it.value()) {
+                c->hide();
+                c->deleteLater();
+            }
+            it = controls->erase(it);
         }
     }
+    StripThumbs.clear();
+    StripLabels.clear();
+    StripPictures.clear();
+    StripCaptions.clear();
 }
 
 void frmMain::tabMain_Click(int previous)
