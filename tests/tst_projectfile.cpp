@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringDecoder>
 #include <QtTest>
 
 namespace {
@@ -293,6 +294,7 @@ private slots:
     void saveQuestion();
     void saveQuestionNotAsked();
     void windowRoundTrip();
+    void strayByteKeepsOtherLines();
     void openFillsStripOnce_data();
     void openFillsStripOnce();
 };
@@ -1317,6 +1319,61 @@ void TestProjectFile::windowRoundTrip()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(w.windowTitle(), ProgramTitle);
     QCOMPARE(w.txtprop[0]->text(), QString());
+    MainForm = nullptr;
+}
+
+void TestProjectFile::strayByteKeepsOtherLines()
+{
+    ProgramDirFixture program;
+    writeAll(IniFile, "[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    MessageRecorder messages;
+    DialogAnswer dialog;
+    frmMain w;
+    w.EndProgram = [] {};
+    w.Form_Load();
+
+    // Non-ASCII paths in the header and in the frame lines, saved by the program.
+    const QString background = QString::fromUtf8("/web/Grüße/hintergrund.gif");
+    const QString first = QString::fromUtf8("/web/Bilder/Ä1.gif");
+    const QString last = QString::fromUtf8("/web/ψ/€.gif");
+    w.txtprop[2]->setText("12,34,56");
+    w.txtprop[3]->setText(background);
+    Animations = QVector<Animation>(1);
+    Animations[0].SetFrameCount(3);
+    Animations[0].FrameList[1] = frame(first, "", "1");
+    Animations[0].FrameList[2] = frame("/web/stray.gif", "", "2");
+    Animations[0].FrameList[3] = frame(last, "", "3");
+    LastAnimation = 0;
+    QTemporaryDir site;
+    const QString path = site.filePath("Stray.vk3");
+    dialog.path = path;
+    QVERIFY(SaveProject(0));
+    const QByteArray saved = readAll(path);
+    QVERIFY(saved.contains(background.toUtf8()));
+
+    // An older tool wrote one path on one line in Latin-1: a single byte 0xE9.
+    QByteArray stray = saved;
+    const qsizetype at = stray.indexOf("/web/stray.gif");
+    QVERIFY(at > 0);
+    stray.replace(at, 14, "/web/str\xe9y.gif");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString whole = utf8.decode(stray);
+    QVERIFY(utf8.hasError());
+    writeAll(path, stray);
+
+    w.ClearFields();
+    LoadProject3(path);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(w.txtprop[3]->text(), background);
+    QCOMPARE(Animations[0].FrameList[1].ImageFile, first);
+    QCOMPARE(Animations[0].FrameList[2].ImageFile, QString::fromUtf8("/web/stréy.gif"));
+    QCOMPARE(Animations[0].FrameList[3].ImageFile, last);
+
+    // Saved again, every other line is written as it was; the stray line now in UTF-8.
+    QVERIFY(SaveProject(0));
+    QByteArray expected = saved;
+    expected.replace(at, 14, QString::fromUtf8("/web/stréy.gif").toUtf8());
+    QCOMPARE(readAll(path), expected);
     MainForm = nullptr;
 }
 
