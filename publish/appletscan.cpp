@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 QStringList AppletRefs;
 
@@ -67,11 +70,22 @@ bool hasFileExtension(const QString &ref)
     return dot >= 0 && kinds.contains(name.mid(dot + 1), Qt::CaseInsensitive);
 }
 
-void addUnique(QStringList &list, const QString &ref)
-{
-    if (!ref.isEmpty() && !list.contains(ref))
-        list.append(ref);
-}
+// A list without repeats that remembers what it holds, so that adding stays
+// as cheap for the ten-thousandth name as for the first.
+struct UniqueList {
+    QStringList list;
+    QSet<QString> seen;
+
+    void add(const QString &ref)
+    {
+        if (ref.isEmpty())
+            return;
+        const qsizetype before = seen.size();
+        seen.insert(ref);
+        if (seen.size() != before)
+            list.append(ref);
+    }
+};
 
 // Reads the attributes of a tag from p (just after its name) up to and past
 // its ">"; returns the position after the tag.
@@ -139,10 +153,14 @@ QString DecodeEntities(const QString &text)
     while (i < text.size()) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('&')) {
-            // The longest reference we know is "&#x10FFFF;".
-            const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 1);
+            // The longest reference we know is "&#x10FFFF;": look no further
+            // for its ";", so a long run of "&" costs no more than its length.
+            const qsizetype end = std::min(text.size(), i + 11);
+            qsizetype semi = i + 1;
+            while (semi < end && text.at(semi) != QLatin1Char(';'))
+                ++semi;
             QString decoded;
-            if (semi > i + 1 && semi - i <= 10 && entityText(text.mid(i + 1, semi - i - 1), decoded)) {
+            if (semi < end && semi > i + 1 && entityText(text.mid(i + 1, semi - i - 1), decoded)) {
                 out += decoded;
                 i = semi + 1;
                 continue;
@@ -212,24 +230,25 @@ bool IsWebAddress(const QString &ref)
 
 QStringList CollectValueFiles(const QString &value)
 {
-    QStringList files;
+    UniqueList files;
     if (value.contains(QLatin1String("mailto:"), Qt::CaseInsensitive))
-        return files;
+        return {};
     for (const QString &part : value.split(QLatin1Char(','))) {
         const QString ref = part.trimmed();
         if (!ref.isEmpty() && !IsWebAddress(ref) && hasFileExtension(ref))
-            addUnique(files, ref);
+            files.add(ref);
     }
-    return files;
+    return files.list;
 }
 
 QString CodeBaseRef(const QString &codeBase, const QString &file)
 {
     if (file.isEmpty())
         return QString();
-    QString base = codeBase;
-    while (base.startsWith(QLatin1String("./")))
-        base.remove(0, 2);
+    qsizetype from = 0;
+    while (QStringView(codeBase).mid(from).startsWith(QLatin1String("./")))
+        from += 2;
+    const QString base = codeBase.mid(from);
     if (base.isEmpty() || base == QLatin1String(".") || file.startsWith(QLatin1Char('/'))
         || file.contains(QLatin1Char(':')))
         return file;
@@ -243,7 +262,7 @@ QString CodeBaseRef(const QString &codeBase, const QString &file)
 
 QStringList CollectAppletRefs(const QString &html)
 {
-    QStringList refs;
+    UniqueList refs;
     bool inApplet = false;
     QString codeBase, code, archive;
 
@@ -258,7 +277,7 @@ QStringList CollectAppletRefs(const QString &html)
         for (const QString &f : own) {
             const QString ref = CodeBaseRef(codeBase, f.trimmed());
             if (!IsWebAddress(ref))
-                addUnique(refs, ref);
+                refs.add(ref);
         }
     };
 
@@ -273,11 +292,11 @@ QStringList CollectAppletRefs(const QString &html)
             endApplet();
         } else if (inApplet && tag.name == QLatin1String("param")) {
             for (const QString &f : CollectValueFiles(GetAttributeValue(tag, QStringLiteral("value"))))
-                addUnique(refs, f);
+                refs.add(f);
         }
     }
     endApplet();  // and one never closed at the end of the page
-    return refs;
+    return refs.list;
 }
 
 void AddToRefList(const QString &ref)
@@ -293,8 +312,15 @@ void AddUniqueRef(const QString &ref)
 
 void ScanAppletTags(const QString &html)
 {
-    for (const QString &ref : CollectAppletRefs(html))
-        AddUniqueRef(ref);
+    // What AddUniqueRef does for each reference, with the entries already
+    // there looked up in a set rather than in the list.
+    QSet<QString> seen(AppletRefs.cbegin(), AppletRefs.cend());
+    for (const QString &ref : CollectAppletRefs(html)) {
+        const qsizetype before = seen.size();
+        seen.insert(ref);
+        if (seen.size() != before)
+            AddToRefList(ref);
+    }
 }
 
 // ---------------------------------------------------------------------------
