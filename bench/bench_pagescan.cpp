@@ -1,6 +1,7 @@
 // The page check's scan on large and hostile pages: a very long attribute
-// value full of "&", tens of thousands of file names, and whole pages of 1 MB
-// and 10 MB read, scanned and checked against files on disk. Each case runs at
+// value full of "&", tens of thousands of file names, a reference climbing
+// far up, a page of nothing but tags, and whole pages of 1 MB and 10 MB read,
+// scanned and checked against files on disk. Each case runs at
 // two sizes, ten times apart, and prints how much longer the larger one took.
 #include "publish/appletscan.h"
 
@@ -131,6 +132,14 @@ int main()
     {
         Case c{"names in one value", 4000, 40000};
         const QString small = longListPage(int(c.small)), large = longListPage(int(c.large));
+        c.smallMs = fastest([&] { AppletRefs.clear(); ScanAppletTags(small); });
+        c.largeMs = fastest([&] { AppletRefs.clear(); ScanAppletTags(large); });
+        cases << c;
+    }
+
+    {
+        Case c{"page of bare tags (bytes)", 1000000, 10000000};
+        const QString small = QStringLiteral("<b>").repeated(c.small / 3), large = QStringLiteral("<b>").repeated(c.large / 3);
         c.smallMs = fastest([&] { AppletRefs.clear(); ScanAppletTags(small); });
         c.largeMs = fastest([&] { AppletRefs.clear(); ScanAppletTags(large); });
         cases << c;

@@ -138,6 +138,42 @@ qsizetype readAttributes(const QString &html, qsizetype p, HtmlTag &tag)
     return n;
 }
 
+// Calls onTag with each tag of html in order, one at a time, so that a page
+// of millions of tags is never held as a list.
+template <typename OnTag>
+void forEachHtmlTag(const QString &html, OnTag &&onTag)
+{
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
+        if (lt < 0)
+            break;
+        if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
+            const qsizetype end = html.indexOf(QStringLiteral("-->"), lt + 4);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        qsizetype p = lt + 1;
+        const bool endTag = p < n && html.at(p) == QLatin1Char('/');
+        if (endTag)
+            ++p;
+        if (p >= n || !isAsciiLetter(html.at(p))) {
+            i = lt + 1;  // a "<" that starts no tag is text
+            continue;
+        }
+        const qsizetype nameStart = p;
+        while (p < n && !isSpace(html.at(p)) && html.at(p) != QLatin1Char('>') && html.at(p) != QLatin1Char('/'))
+            ++p;
+        HtmlTag tag;
+        tag.name = html.mid(nameStart, p - nameStart).toLower();
+        if (endTag)
+            tag.name.prepend(QLatin1Char('/'));
+        i = readAttributes(html, p, tag);
+        onTag(tag);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -175,35 +211,7 @@ QString DecodeEntities(const QString &text)
 QList<HtmlTag> ReadHtmlTags(const QString &html)
 {
     QList<HtmlTag> tags;
-    const qsizetype n = html.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
-        if (lt < 0)
-            break;
-        if (html.mid(lt, 4) == QLatin1String("<!--")) {
-            const qsizetype end = html.indexOf(QStringLiteral("-->"), lt + 4);
-            i = end < 0 ? n : end + 3;
-            continue;
-        }
-        qsizetype p = lt + 1;
-        const bool endTag = p < n && html.at(p) == QLatin1Char('/');
-        if (endTag)
-            ++p;
-        if (p >= n || !isAsciiLetter(html.at(p))) {
-            i = lt + 1;  // a "<" that starts no tag is text
-            continue;
-        }
-        const qsizetype nameStart = p;
-        while (p < n && !isSpace(html.at(p)) && html.at(p) != QLatin1Char('>') && html.at(p) != QLatin1Char('/'))
-            ++p;
-        HtmlTag tag;
-        tag.name = html.mid(nameStart, p - nameStart).toLower();
-        if (endTag)
-            tag.name.prepend(QLatin1Char('/'));
-        i = readAttributes(html, p, tag);
-        tags.append(tag);
-    }
+    forEachHtmlTag(html, [&](HtmlTag &tag) { tags.append(std::move(tag)); });
     return tags;
 }
 
@@ -281,7 +289,7 @@ QStringList CollectAppletRefs(const QString &html)
         }
     };
 
-    for (const HtmlTag &tag : ReadHtmlTags(html)) {
+    forEachHtmlTag(html, [&](const HtmlTag &tag) {
         if (tag.name == QLatin1String("applet")) {
             endApplet();  // an applet left open ends where the next begins
             inApplet = true;
@@ -294,7 +302,7 @@ QStringList CollectAppletRefs(const QString &html)
             for (const QString &f : CollectValueFiles(GetAttributeValue(tag, QStringLiteral("value"))))
                 refs.add(f);
         }
-    }
+    });
     endApplet();  // and one never closed at the end of the page
     return refs.list;
 }
