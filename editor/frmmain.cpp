@@ -956,9 +956,10 @@ QWidget *frmMain::BuildOptionsPage()
     lblAbout->setMinimumHeight(48);
     v->addWidget(lblAbout);
 
-    chkOptions = {new QCheckBox(QStringLiteral("Choose browser before each preview")),
-                  new QCheckBox(QStringLiteral("Show Tooltips")),
-                  new QCheckBox(QStringLiteral("Don't show tutorial screen at startup"))};
+    // The page owns all three boxes: the hidden one is in no layout.
+    chkOptions = {new QCheckBox(QStringLiteral("Choose browser before each preview"), page),
+                  new QCheckBox(QStringLiteral("Show Tooltips"), page),
+                  new QCheckBox(QStringLiteral("Don't show tutorial screen at startup"), page)};
     for (int i = 0; i < 3; ++i)
         chkOptions[i]->setObjectName(Indexed("chkOptions", i));
     SetHelp(chkOptions[0], 40);
