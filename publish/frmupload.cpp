@@ -887,8 +887,15 @@ bool frmUpload::Connected()
 bool frmUpload::EnterHostDirectory()
 {
     const QString hostDir = txtRemoteDirectory->text();
-    if (rootRecorded_ && hostDir == rootHostDir_)
-        return true;
+    if (rootRecorded_ && hostDir == rootHostDir_) {
+        // An earlier send may have left the session in one of its subdirectories.
+        if (ftp->CurrentDirectory() == RemoteRoot || ftp->ChangeDirectory(RemoteRoot))
+            return true;
+        if (!unloaded_)
+            MsgBox(QStringLiteral("Could not change to ") + hostDir);
+        ftp->SetError(0);
+        return false;
+    }
     rootRecorded_ = false;
     ftp->SetError(0);
     // The box names its directory from the login directory.

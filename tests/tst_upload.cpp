@@ -838,8 +838,8 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("scenario");
         for (const char *server : {"pyftpdlib", "vsftpd"})
-            for (const char *scenario : {"second upload", "check before send", "corrected host directory",
-                                         "truncated remote file"})
+            for (const char *scenario : {"second upload", "second send in one window", "check before send",
+                                         "corrected host directory", "truncated remote file"})
                 QTest::addRow("%s, %s", server, scenario) << QString::fromLatin1(server) << QString::fromLatin1(scenario);
     }
     void siteOnEveryServer()
@@ -873,6 +873,23 @@ private slots:
             s.main.messages.messages.clear();
             again->command1->click();
             QCOMPARE(s.messageTexts(), QStringList{allFound});
+        } else if (scenario == QLatin1String("second send in one window")) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            // A send whose last file lies in a subdirectory leaves the session there
+            // (the files are sent without translating slashes); the next send still
+            // makes its directories in the host directory, not inside that one.
+            QVERIFY(w->ftp->ChangeDirectory(QStringLiteral("images")));
+            s.add(QStringLiteral("images/f2.gif"), "GIF89a-two-changed");
+            QTest::mouseClick(w->chkMakeDirs, Qt::LeftButton, {}, QPoint(8, w->chkMakeDirs->height() / 2));
+            QVERIFY(w->chkMakeDirs->isChecked());
+            s.main.messages.messages.clear();
+            w->btnSend[0]->click();
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+            QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("site/images/images"))));
         } else if (scenario == QLatin1String("check before send")) {
             w->command1->click();
             QCOMPARE(s.messageTexts().size(), 5);
@@ -881,6 +898,7 @@ private slots:
             s.main.messages.messages.clear();
             w->btnSend[0]->click();
             QCOMPARE(s.messageTexts(), QStringList{finished});
+            qDebug() << w->ftp->CommandLog() << s.missingOrAltered(QStringLiteral("site"));
             QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
             QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("f1.gif"))));
             s.main.messages.messages.clear();
