@@ -10,6 +10,7 @@
 #include "project/frames.h"
 #include "project/model.h"
 #include "project/projectfile.h"
+#include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/numbers.h"

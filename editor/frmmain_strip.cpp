@@ -16,6 +16,7 @@
 #include "project/model.h"
 #include "project/projectfile.h"
 #include "shell/artwork.h"
+#include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/numbers.h"
