@@ -66,25 +66,36 @@ public:
         return ReferenceFor(text, ctx_.documentPath, ctx_.absoluteReferences);
     }
 
-    // The bare name of a file, copied into the temporary directory.
+    // The name of a file's copy in the temporary directory. The make-code
+    // text names the file's own bare name: its page is not in the temporary
+    // directory, and the file is to be put beside it under that name.
     QString bareName(const QString &text) const
     {
         const QString file = FieldFilePath(text, ctx_.documentPath);
-        if (!file.isEmpty())
-            return CopyToDir(file, ctx_.tempDir);
-        if (IsUrl(text))
+        if (file.isEmpty() && IsUrl(text))
             return text;  // a web address is no local file to copy
-        return CopyToDir(text, ctx_.tempDir);
+        const QString source = file.isEmpty() ? text : file;
+        const QString copy = CopyToDir(source, ctx_.tempDir);
+        return ctx_.previewMode || ctx_.inWindowPreview ? copy : GetFileName(source);
     }
 
-    // The code base of an applet element; "" for none.
-    QString codeBase(const QString &classDir) const
+    // The class-file directory as a local directory: a reference relative
+    // to the project is taken from the project's folder.
+    QString classDir(const QString &text) const
     {
-        if (classDir.isEmpty())
+        const QString dir = FieldFilePath(text, ctx_.documentPath);
+        return dir.isEmpty() ? text : dir;
+    }
+
+    // The code base of an applet element; "" for none. A preview page lies in
+    // the temporary directory, so its code base is the folder's file URL.
+    QString codeBase(const QString &text) const
+    {
+        if (text.isEmpty())
             return QString();
-        if (ctx_.previewMode)
-            return MakeFileUrl(classDir);
-        return ReferenceFor(classDir, ctx_.documentPath, ctx_.absoluteReferences);
+        if (ctx_.previewMode || ctx_.inWindowPreview)
+            return MakeFileUrl(classDir(text));
+        return ReferenceFor(text, ctx_.documentPath, ctx_.absoluteReferences);
     }
 
 private:
@@ -337,7 +348,7 @@ QString MakeAnimationAppletText(const MainFields &f, const QVector<Animation> &a
     t += QStringLiteral("</APPLET>") + CrLf;
 
     if (ctx.previewMode || ctx.inWindowPreview) {
-        const QString dir = f.txtOptions[2].isEmpty() ? ctx.tempDir : f.txtOptions[2];
+        const QString dir = f.txtOptions[2].isEmpty() ? ctx.tempDir : refs.classDir(f.txtOptions[2]);
         RefreshFile(className, dir, ctx.programDir);
     }
     return t;
@@ -402,15 +413,11 @@ QString MakeControlPanelAppletText(const MainFields &f, const QVector<Animation>
     t += QStringLiteral("</APPLET>") + CrLf;
 
     if (ctx.previewMode || ctx.inWindowPreview) {
-        const QString classDir = f.txtOptions[2].isEmpty() ? ctx.tempDir : f.txtOptions[2];
-        for (const char *name : {"duzevod.arodi", "dialknob.class", "cycler.class", "flipsw.class"})
-            RefreshFile(QString::fromLatin1(name), classDir, ctx.programDir);
-        for (const char *name : {"joynw.gif", "joyn.gif", "joyne.gif", "joyw.gif", "joycent.gif", "joye.gif",
-                                 "joysw.gif", "joys.gif", "joyse.gif", "joybase.gif", "foo1.gif",
-                                 "fwd-up.gif", "fwd-dn.gif", "back-dn.gif", "back-up.gif", "bounce.gif",
-                                 "wrap.gif", "playup.gif", "playdn.gif", "soundup.gif", "sounddn.gif",
-                                 "pauseup.gif", "pausedn.gif"})
-            RefreshFile(QString::fromLatin1(name), ctx.tempDir, ctx.programDir);
+        const QString classDir = f.txtOptions[2].isEmpty() ? ctx.tempDir : refs.classDir(f.txtOptions[2]);
+        for (const QString &name : ControlPanelClasses())
+            RefreshFile(name, classDir, ctx.programDir);
+        for (const QString &name : ControlPanelPictures())
+            RefreshFile(name, ctx.tempDir, ctx.programDir);
     }
     return t;
 }

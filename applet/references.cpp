@@ -5,12 +5,16 @@
 #include "shell/globals.h"
 #include "shell/settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -176,14 +180,144 @@ QString FindFileNoCase(const QString &dir, const QString &name)
     return QString();
 }
 
+namespace {
+
+// What a copy in the temporary directory was made from, to tell when it is stale.
+struct TempCopy {
+    QString name;
+    qint64 sourceSize = -1;
+    QDateTime sourceTime;
+    qint64 copySize = -1;
+    QDateTime copyTime;
+};
+
+// Per temporary directory: the copy of each source file (by its canonical path).
+QHash<QString, QHash<QString, TempCopy>> &tempCopies()
+{
+    static QHash<QString, QHash<QString, TempCopy>> copies;
+    return copies;
+}
+
+QString dirKey(const QString &dir) { return QDir::cleanPath(QFileInfo(dir).absoluteFilePath()); }
+
+// Names the program puts into the temporary directory itself.
+bool isProgramName(const QString &name)
+{
+    static const QStringList classes{QStringLiteral("mova3simple.class"), QStringLiteral("mova3complex.class")};
+    const auto same = [&name](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; };
+    if (std::any_of(classes.begin(), classes.end(), same)
+        || std::any_of(ControlPanelClasses().begin(), ControlPanelClasses().end(), same)
+        || std::any_of(ControlPanelPictures().begin(), ControlPanelPictures().end(), same))
+        return true;
+    // Preview pages, which every preview deletes.
+    return name.startsWith(QStringLiteral("vk"), Qt::CaseInsensitive)
+        && name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
+}
+
+// A name for a new copy that no file in dir and no other copy has, in any letter case.
+QString freeName(const QString &name, const QString &dir, const QHash<QString, TempCopy> &copies)
+{
+    const auto taken = [&](const QString &candidate) {
+        if (isProgramName(candidate) || !FindFileNoCase(dir, candidate).isEmpty())
+            return true;
+        for (const TempCopy &c : copies) {
+            if (c.name.compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (!taken(name))
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + ext;
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+// Copies source over target; the old target goes only once the copy is complete.
+bool copyReplacing(const QString &source, const QString &target)
+{
+    const QFileInfo t(target);
+    const QString fresh = t.dir().filePath(QStringLiteral(".%1.new").arg(t.fileName()));
+    QFile::remove(fresh);
+    if (!QFile::copy(source, fresh)) {
+        QFile::remove(fresh);
+        return false;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(fresh, target)) {
+        QFile::remove(fresh);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString CopyToDir(const QString &path, const QString &tempDir)
 {
     const QString name = GetFileName(path);
-    if (name.isEmpty())
+    const QFileInfo source(path);
+    if (name.isEmpty() || !source.isFile() || !QFileInfo(tempDir).isDir())
         return name;
-    if (FindFileNoCase(tempDir, name).isEmpty() && QFileInfo(path).isFile())
-        QFile::copy(path, QDir(tempDir).filePath(name));
-    return name;
+    const QDir dir(tempDir);
+    if (QFileInfo(source.absolutePath()).canonicalFilePath() == QFileInfo(tempDir).canonicalFilePath())
+        return source.fileName();
+
+    QHash<QString, TempCopy> &copies = tempCopies()[dirKey(tempDir)];
+    const QString key = source.canonicalFilePath();
+    const auto it = copies.constFind(key);
+    const bool known = it != copies.cend();
+    TempCopy copy;
+    if (known)
+        copy = *it;
+    else
+        copy.name = freeName(name, tempDir, copies);
+    const QString target = dir.filePath(copy.name);
+    // Made again when the source changed or something else wrote over the copy.
+    const QFileInfo made(target);
+    if (known && made.isFile() && copy.sourceSize == source.size() && copy.sourceTime == source.lastModified()
+        && copy.copySize == made.size() && copy.copyTime == made.lastModified())
+        return copy.name;
+    if (!copyReplacing(path, target))
+        return copy.name;
+    const QFileInfo fresh(target);
+    copy.sourceSize = source.size();
+    copy.sourceTime = source.lastModified();
+    copy.copySize = fresh.size();
+    copy.copyTime = fresh.lastModified();
+    copies.insert(key, copy);
+    return copy.name;
+}
+
+void ForgetTempCopies(const QString &tempDir)
+{
+    tempCopies().remove(dirKey(tempDir));
+}
+
+const QStringList &ControlPanelClasses()
+{
+    static const QStringList names{QStringLiteral("duzevod.arodi"), QStringLiteral("dialknob.class"),
+                                   QStringLiteral("cycler.class"), QStringLiteral("flipsw.class")};
+    return names;
+}
+
+const QStringList &ControlPanelPictures()
+{
+    static const QStringList names{
+        QStringLiteral("joynw.gif"),   QStringLiteral("joyn.gif"),    QStringLiteral("joyne.gif"),
+        QStringLiteral("joyw.gif"),    QStringLiteral("joycent.gif"), QStringLiteral("joye.gif"),
+        QStringLiteral("joysw.gif"),   QStringLiteral("joys.gif"),    QStringLiteral("joyse.gif"),
+        QStringLiteral("joybase.gif"), QStringLiteral("foo1.gif"),    QStringLiteral("fwd-up.gif"),
+        QStringLiteral("fwd-dn.gif"),  QStringLiteral("back-dn.gif"), QStringLiteral("back-up.gif"),
+        QStringLiteral("bounce.gif"),  QStringLiteral("wrap.gif"),    QStringLiteral("playup.gif"),
+        QStringLiteral("playdn.gif"),  QStringLiteral("soundup.gif"), QStringLiteral("sounddn.gif"),
+        QStringLiteral("pauseup.gif"), QStringLiteral("pausedn.gif")};
+    return names;
 }
 
 bool RefreshFile(const QString &name, const QString &targetDir, const QString &programDir)
@@ -259,6 +393,7 @@ void PrepareTempDir()
     // failing step is skipped.
     const bool stopAtFailure = ErrorTrapSwitch;
     const QString temp = TempDir();
+    ForgetTempCopies(temp);
     QDir dir(temp);
     if (!QFileInfo(temp).isDir()) {
         if (!QDir().mkdir(temp) && stopAtFailure)

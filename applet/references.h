@@ -6,6 +6,7 @@
 // project (make-code mode), a file URL (browser preview) or a bare name with a
 // copy in the temporary directory (in-window preview).
 #include <QString>
+#include <QStringList>
 
 // --- Plain rules (no globals, no settings) ----------------------------------
 
@@ -31,13 +32,24 @@ QString DocumentPathFromCaption(const QString &caption);
 // The file of that name in dir, matched without regard to letter case
 // (an exact match first); "" when there is none.
 QString FindFileNoCase(const QString &dir, const QString &name);
-// Copies path into tempDir under its bare name unless a file of that name is
-// there already; returns the name.
+// The copy of the file path in tempDir, and its name as spelled on disk.
+// Each source file has a copy of its own: under its bare name while no other
+// file there (nor one of the program's own files) has that name in any letter
+// case, else under the bare name with "_2", "_3" ... before the extension. A
+// copy whose source changed since is made again. A file already in tempDir is
+// its own copy; a missing source gives its bare name and copies nothing.
 QString CopyToDir(const QString &path, const QString &tempDir);
+// Forgets the copies made in tempDir (it has just been emptied).
+void ForgetTempCopies(const QString &tempDir);
 // A fresh copy of the program's own file name from programDir in targetDir.
 // The target is replaced only once the copy has been made, so a file that
 // cannot be replaced stays. True when the fresh copy is in place.
 bool RefreshFile(const QString &name, const QString &targetDir, const QString &programDir);
+
+// The program's own files that a preview puts beside its page, in the order
+// they are copied: the control panel's class files and its pictures.
+const QStringList &ControlPanelClasses();
+const QStringList &ControlPanelPictures();
 
 // --- The operations as the program calls them -------------------------------
 

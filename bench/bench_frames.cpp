@@ -1,15 +1,22 @@
-// Frame strip figures: adding 500 frames of 320x240 to one sequence and
-// switching between two such sequences, beside the time that decoding the
-// same files at thumbnail size alone takes. Prints figures; checks nothing.
+// Frame strip figures, for what the user waits for: opening projects of
+// 1,000 and 10,000 frames through the main window's Open command, adding
+// 500 frames to a sequence (empty, and at the end of a long strip) and
+// switching to a long sequence, each beside decoding the same files at
+// thumbnail size alone. The frames are real GIF and JPEG files, half each.
+// Prints times, ratios and peak memory; checks nothing.
 #include "editor/frmmain.h"
+#include "platform/messages.h"
 #include "project/frames.h"
 #include "project/model.h"
+#include "project/projectformat.h"
 #include "shell/globals.h"
 #include "tests/gifmaker.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
@@ -22,42 +29,88 @@
 
 namespace {
 
-constexpr int FrameCount = 500;
-constexpr int Rounds = 7;
+constexpr int SmallProject = 1000;
+constexpr int LargeProject = 10000;
+constexpr int AddedFrames = 500;
+constexpr int PictureWidth = 160;
+constexpr int PictureHeight = 120;
+constexpr double LengthTarget = 11.0;  // 10x the frames within 11x the time
+constexpr double DecodeTarget = 1.3;   // within 1.3x of decoding alone
 
-QStringList MakeFiles(const QString &dir, const char *ext)
+// Frame files f00000.gif, f00001.jpg, ...: every other one a GIF.
+QStringList MakeFiles(const QString &dir, int count, int first = 0)
 {
     QStringList files;
-    for (int i = 0; i < FrameCount; ++i) {
-        const QString path = QStringLiteral("%1/f%2.%3").arg(dir).arg(i, 3, 10, QLatin1Char('0')).arg(ext);
-        QImage img = TestPicture(320, 240, QColor::fromHsv((i * 7) % 360, 200, 220));
-        const bool ok = qstrcmp(ext, "gif") == 0 ? WriteGifFile(img, path) : img.save(path, "JPEG", 85);
-        if (!ok)
+    for (int i = first; i < first + count; ++i) {
+        const bool gif = i % 2 == 0;
+        const QString path = QStringLiteral("%1/f%2.%3").arg(dir).arg(i, 5, 10, QLatin1Char('0'))
+                                 .arg(gif ? QStringLiteral("gif") : QStringLiteral("jpg"));
+        const QImage img = TestPicture(PictureWidth, PictureHeight, QColor::fromHsv((i * 7) % 360, 200, 220));
+        if (!(gif ? WriteGifFile(img, path) : img.save(path, "JPEG", 85)))
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         files << path;
     }
     return files;
 }
 
-double Milliseconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e6;
-}
+// The moment the user confirmed the last file dialog.
+QElapsedTimer Confirmed;
 
-// What returning to the event loop does after a handler: pending events
-// run and the strip members that were let go are deleted.
+// What returning to the event loop does after a command: pending events
+// run and the controls that were let go are deleted.
 void ReturnToEventLoop()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double Best(const std::vector<double> &v)
+// Peak resident memory since the last reset, in MB (Linux).
+void ResetPeak()
 {
-    return *std::min_element(v.begin(), v.end());
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double StatusMB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct Measure {
+    double ms = 0;
+    double waitMs = 0;    // Open: from the file's confirmation in the dialog to the end
+    double peakMB = 0;
+    double growthMB = 0;  // peak over the resident memory at the case's start
+};
+
+// Best time of the rounds; the peak memory is the highest seen.
+Measure Run(int rounds, const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    Measure m{1e300, 1e300, 0, 0};
+    for (int r = 0; r < rounds; ++r) {
+        prepare();
+        ReturnToEventLoop();
+        ResetPeak();
+        const double base = StatusMB("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        work();
+        ReturnToEventLoop();
+        m.ms = std::min(m.ms, t.nsecsElapsed() / 1e6);
+        m.waitMs = std::min(m.waitMs, Confirmed.isValid() ? Confirmed.nsecsElapsed() / 1e6 : 0.0);
+        Confirmed.invalidate();
+        const double peak = StatusMB("VmHWM:");
+        m.peakMB = std::max(m.peakMB, peak);
+        m.growthMB = std::max(m.growthMB, peak - base);
+    }
+    return m;
 }
 
 // Decoding alone: header size, then the picture at the thumbnail's area.
@@ -73,10 +126,76 @@ void DecodeAll(const QStringList &files, QSize area)
     }
 }
 
-void Report(const char *what, double ms, double decodeMs)
+struct Case {
+    Measure decode;  // the same files decoded alone
+    Measure run;
+};
+
+// Rounds of decoding the files alone and of the case, in turn, so that both
+// meet the same load of the machine; best of each.
+Case Compare(int rounds, const QStringList &files, QSize area, const std::function<void()> &prepare,
+             const std::function<void()> &work)
 {
-    std::printf("  %-34s %8.1f ms  %7.3f ms/frame   ratio to decoding %.2f\n", what, ms,
-                ms / FrameCount, ms / decodeMs);
+    Case c{Measure{1e300, 1e300, 0, 0}, Measure{1e300, 1e300, 0, 0}};
+    for (int r = 0; r < rounds; ++r) {
+        const Measure d = Run(1, [] {}, [&] { DecodeAll(files, area); });
+        const Measure m = Run(1, prepare, work);
+        c.decode.ms = std::min(c.decode.ms, d.ms);
+        c.decode.peakMB = std::max(c.decode.peakMB, d.peakMB);
+        c.decode.growthMB = std::max(c.decode.growthMB, d.growthMB);
+        c.run.ms = std::min(c.run.ms, m.ms);
+        c.run.waitMs = std::min(c.run.waitMs, m.waitMs);
+        c.run.peakMB = std::max(c.run.peakMB, m.peakMB);
+        c.run.growthMB = std::max(c.run.growthMB, m.growthMB);
+    }
+    return c;
+}
+
+void WriteProject(frmMain &w, const QString &path, const QStringList &files)
+{
+    QVector<Animation> anims(1);
+    anims[0].SetFrameCount(int(files.size()));
+    for (int i = 0; i < files.size(); ++i)
+        anims[0].FrameList[i + 1] = {files[i], QString(), QString::number(i + 1)};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(WriteProject3(w.ReadFields(), anims)) < 0)
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+}
+
+// The main window's Open command, the file dialog answered with the path.
+void Open(frmMain &w, const QString &path)
+{
+    ProjectDirty = false;  // no save prompt for the project before
+    SetModalHandler([path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        Confirmed.start();
+        return int(QDialog::Accepted);
+    });
+    w.elatool_Click(2);
+    SetModalHandler({});
+}
+
+void Check(bool ok, const char *what)
+{
+    if (!ok)
+        std::fprintf(stderr, "failed: %s\n", what);
+}
+
+void Line(const char *what, int frames, const Measure &m, const Measure &decode)
+{
+    const double ratio = m.ms / decode.ms;
+    std::printf("  %-34s %6d frames %8.1f ms %6.3f ms/frame  x%.2f of decoding%s  peak %6.1f MB (+%.1f)\n",
+                what, frames, m.ms, m.ms / frames, ratio, ratio <= DecodeTarget ? "" : " (over target)", m.peakMB,
+                m.growthMB);
+}
+
+void DecodeLine(int frames, const Measure &m)
+{
+    std::printf("  %-34s %6d frames %8.1f ms %6.3f ms/frame                    peak %6.1f MB (+%.1f)\n",
+                "decoding at thumbnail size alone", frames, m.ms, m.ms / frames, m.peakMB, m.growthMB);
 }
 
 } // namespace
@@ -96,60 +215,88 @@ int main(int argc, char **argv)
             ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
     }
     QTemporaryDir data;
-    std::printf("writing %d JPEG and %d GIF files of 320x240 ...\n", FrameCount, FrameCount);
-    const QStringList jpegs = MakeFiles(data.path(), "jpg");
-    const QStringList gifs = MakeFiles(data.path(), "gif");
+    std::printf("writing %d GIF and JPEG files of %dx%d ...\n", LargeProject + AddedFrames, PictureWidth,
+                PictureHeight);
+    // The frames in a folder of their own, as a user keeps them: the Open
+    // dialog lists the projects' folder, not 10,000 pictures.
+    const QString frames = data.filePath(QStringLiteral("frames"));
+    QDir().mkpath(frames);
+    const QStringList all = MakeFiles(frames, LargeProject);
+    const QStringList added = MakeFiles(frames, AddedFrames, LargeProject);
+    const QStringList small = all.mid(0, SmallProject);
 
     frmMain w;
     w.EndProgram = [] {};
     w.Form_Load();
-    const QSize area = w.ledframe.value(0)->contentsRect().size();
-    std::printf("thumbnail display area %dx%d pixels; best of %d rounds\n\n", area.width(), area.height(),
-                Rounds);
+    const QSize area = w.ThumbnailArea();
+    const QString smallPath = data.filePath(QStringLiteral("small.vk3"));
+    const QString largePath = data.filePath(QStringLiteral("large.vk3"));
+    WriteProject(w, smallPath, small);
+    WriteProject(w, largePath, all);
+    std::printf("thumbnail display area %dx%d pixels; best of the rounds; peak is the resident memory\n"
+                "while the case runs, (+) its growth over the start of the case\n\n",
+                area.width(), area.height());
+    std::printf("start: resident %.1f MB\n\n", StatusMB("VmRSS:"));
 
-    std::vector<double> decJ, decG, addJ, addG, toJ, toG;
-    for (int r = 0; r < Rounds; ++r) {
-        decJ.push_back(Milliseconds([&] { DecodeAll(jpegs, area); }));
-        decG.push_back(Milliseconds([&] { DecodeAll(gifs, area); }));
-
+    const auto clear = [&] {
+        ProjectDirty = false;
         w.ClearFields();
-        ReturnToEventLoop();
-        addJ.push_back(Milliseconds([&] {
-            for (const QString &f : jpegs)
-                AddFrameFile(f);
-            ReturnToEventLoop();
-        }));
-        w.cmdAddAnimation->click();
-        ReturnToEventLoop();
-        addG.push_back(Milliseconds([&] {
-            for (const QString &f : gifs)
-                AddFrameFile(f);
-            ReturnToEventLoop();
-        }));
-        if (Animations[0].FrameCount() != FrameCount || Animations[1].FrameCount() != FrameCount)
-            std::fprintf(stderr, "frames missing\n");
+    };
+    const auto addAll = [&] {
+        for (const QString &f : added)
+            AddFrameFile(f);
+    };
 
-        // Switching empties the strip (the old members are deleted once the
-        // handler returns) and loads the other sequence's frames.
-        toJ.push_back(Milliseconds([&] {
-            w.cmbCurrentAnimation->setCurrentRow(0);
-            ReturnToEventLoop();
-        }));
-        toG.push_back(Milliseconds([&] {
-            w.cmbCurrentAnimation->setCurrentRow(1);
-            ReturnToEventLoop();
-        }));
-        if (FramesShown != FrameCount)
-            std::fprintf(stderr, "strip shows %d frames\n", int(FramesShown));
-    }
+    // Opening: ClearFields first, so each Open starts from the same empty window.
+    const Case openSmall = Compare(5, small, area, clear, [&] { Open(w, smallPath); });
+    Check(FramesShown == SmallProject, "1,000 frames shown");
+    const Case openLarge = Compare(3, all, area, clear, [&] { Open(w, largePath); });
+    Check(FramesShown == LargeProject, "10,000 frames shown");
 
-    std::printf("JPEG frames\n");
-    Report("decoding at thumbnail size alone", Best(decJ), Best(decJ));
-    Report("adding to a sequence", Best(addJ), Best(decJ));
-    Report("switching to the sequence", Best(toJ), Best(decJ));
-    std::printf("GIF frames\n");
-    Report("decoding at thumbnail size alone", Best(decG), Best(decG));
-    Report("adding to a sequence", Best(addG), Best(decG));
-    Report("switching to the sequence", Best(toG), Best(decG));
+    // Adding to the end of the long strip, then to an empty sequence.
+    const Case addLong = Compare(3, added, area, [&] { Open(w, largePath); }, addAll);
+    Check(FramesShown == LargeProject + AddedFrames, "frames added to the long strip");
+    const Case addEmpty = Compare(5, added, area, clear, addAll);
+    Check(FramesShown == AddedFrames, "frames added to an empty sequence");
+
+    // Switching from a new, empty sequence back to the long one.
+    Open(w, largePath);
+    ReturnToEventLoop();
+    const Case switchLong = Compare(3, all, area, [&] { w.cmdAddAnimation->click(); },
+                                    [&] { w.cmbCurrentAnimation->setCurrentRow(0); });
+    Check(FramesShown == LargeProject, "switched to the long sequence");
+    const int controls = int(w.ledframe.size() + w.lblFrame.size());
+
+    // The dialog itself takes the same time for any project (tens of ms to
+    // build and list its folder); the wait after choosing the file is the
+    // project's and the strip's.
+    const auto waited = [](const Measure &m) {
+        Measure r = m;
+        r.ms = m.waitMs;
+        return r;
+    };
+    std::printf("Opening a project through the Open command\n");
+    DecodeLine(SmallProject, openSmall.decode);
+    Line("Open, after choosing the file", SmallProject, waited(openSmall.run), openSmall.decode);
+    Line("Open, the whole command", SmallProject, openSmall.run, openSmall.decode);
+    DecodeLine(LargeProject, openLarge.decode);
+    Line("Open, after choosing the file", LargeProject, waited(openLarge.run), openLarge.decode);
+    Line("Open, the whole command", LargeProject, openLarge.run, openLarge.decode);
+    const double growth = openLarge.run.waitMs / openSmall.run.waitMs;
+    std::printf("  10,000 frames take x%.2f the time of 1,000 after choosing the file, x%.2f for the whole\n"
+                "  command (target x%.0f)%s\n\n",
+                growth, openLarge.run.ms / openSmall.run.ms, LengthTarget,
+                growth <= LengthTarget ? "" : " (over target)");
+    std::printf("Adding %d frames\n", AddedFrames);
+    DecodeLine(AddedFrames, addEmpty.decode);
+    Line("adding to an empty sequence", AddedFrames, addEmpty.run, addEmpty.decode);
+    DecodeLine(AddedFrames, addLong.decode);
+    Line("adding after 10,000 frames", AddedFrames, addLong.run, addLong.decode);
+    std::printf("\nSwitching sequences\n");
+    DecodeLine(LargeProject, switchLong.decode);
+    Line("switching to a sequence of 10,000", LargeProject, switchLong.run, switchLong.decode);
+    std::printf("\nstrip controls in the window with 10,000 frames: %d (templates included)\n", controls);
+    std::printf("end: resident %.1f MB, peak %.1f MB since the last case began\n", StatusMB("VmRSS:"),
+                StatusMB("VmHWM:"));
     return 0;
 }

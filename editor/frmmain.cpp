@@ -956,9 +956,10 @@ QWidget *frmMain::BuildOptionsPage()
     lblAbout->setMinimumHeight(48);
     v->addWidget(lblAbout);
 
-    chkOptions = {new QCheckBox(QStringLiteral("Choose browser before each preview")),
-                  new QCheckBox(QStringLiteral("Show Tooltips")),
-                  new QCheckBox(QStringLiteral("Don't show tutorial screen at startup"))};
+    // The page owns all three boxes: the hidden one is in no layout.
+    chkOptions = {new QCheckBox(QStringLiteral("Choose browser before each preview"), page),
+                  new QCheckBox(QStringLiteral("Show Tooltips"), page),
+                  new QCheckBox(QStringLiteral("Don't show tutorial screen at startup"), page)};
     for (int i = 0; i < 3; ++i)
         chkOptions[i]->setObjectName(Indexed("chkOptions", i));
     SetHelp(chkOptions[0], 40);
@@ -1172,15 +1173,8 @@ void frmMain::SetStripTag(QWidget *w, const QString &tag)
 
 QLabel *frmMain::ThumbnailAt(int position) const
 {
-    for (auto it = ledframe.cbegin(); it != ledframe.cend(); ++it) {
-        if (it.key() < 1 || !it.value())
-            continue;
-        bool ok = false;
-        const int p = StripTag(it.value()).trimmed().toInt(&ok);
-        if (ok && p == position)
-            return it.value();
-    }
-    return nullptr;
+    const int k = StripThumbs.at(position);
+    return k ? ledframe.value(k) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -1361,18 +1355,23 @@ void frmMain::ClearFields()
 
 void frmMain::Unload_images()
 {
-    for (int k = 1; k <= LastStripIndex; ++k) {
-        if (QLabel *t = ledframe.value(k)) {
-            ledframe.remove(k);
-            t->hide();
-            t->deleteLater();
-        }
-        if (QLabel *l = lblFrame.value(k)) {
-            lblFrame.remove(k);
-            l->hide();
-            l->deleteLater();
+    for (QMap<int, QLabel *> *controls : {&ledframe, &lblFrame}) {
+        for (auto it = controls->begin(); it != controls->end();) {
+            if (it.key() < 1) {
+                ++it;
+                continue;
+            }
+            if (QLabel *c = it.value()) {
+                c->hide();
+                c->deleteLater();
+            }
+            it = controls->erase(it);
         }
     }
+    StripThumbs.clear();
+    StripLabels.clear();
+    StripPictures.clear();
+    StripCaptions.clear();
 }
 
 void frmMain::tabMain_Click(int previous)

@@ -17,8 +17,11 @@
 //   frmmain_inwindow.cpp   in-window preview
 //   frmmain_check.cpp      page check
 #include "editor/fields.h"
+#include "project/striparray.h"
 #include "shell/clicklabel.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -112,9 +115,12 @@ public:
     QList<QLabel *> Label2;  // 0 Effects, 1 Frames, 2 Properties page texts
     QFrame *picContainer;    // the visible part of the strip
     QWidget *picFrameHolder; // slides inside picContainer
-    // Thumbnails and their number labels; member 0 is the template. Each
-    // loaded member k >= 1 carries its strip position in the "Tag" property
-    // (text, see StripTag). Removed members leave holes.
+    // Thumbnails and their number labels; member 0 is the template. Every
+    // loaded member k >= 1 has a record (StripThumbs, StripLabels), but only
+    // the members in and near the visible part of the strip have a control
+    // here, so the strip costs the same however long it is. A control
+    // carries its member's strip position in the "Tag" property (text, see
+    // StripTag). Removed members leave holes.
     QMap<int, QLabel *> ledframe;
     QMap<int, QLabel *> lblFrame;
     QScrollBar *HScroll1;
@@ -204,7 +210,7 @@ public:
 
     // Sets the window and the model up for a new, empty, untitled project.
     void ClearFields();
-    // Unloads the thumbnail pairs 1..LastStripIndex; changes no counter.
+    // Unloads every thumbnail pair, records and controls; changes no counter.
     void Unload_images();
     // Page change; previous is the page shown before.
     void tabMain_Click(int previous);
@@ -216,7 +222,8 @@ public:
     // Strip position tag of a thumbnail or label ("" for the templates).
     static QString StripTag(const QWidget *w);
     static void SetStripTag(QWidget *w, const QString &tag);
-    // The first loaded thumbnail whose tag reads as position; nullptr when none.
+    // The thumbnail control at a strip position; nullptr when none, or when
+    // that position lies outside the part of the strip that has controls.
     QLabel *ThumbnailAt(int position) const;
 
     // F1 on the 3-D buttons (key code 112): shows the button's help context.
@@ -272,8 +279,37 @@ public:
     // Renumbers the loading orders and labels for the removal of position
     // DelPos, closes the labels' gap and unloads that position's label.
     void Change_LabelCaptions(qint16 DelPos);
-    // The number label at a strip position; nullptr when none.
+    // The number label control at a strip position; nullptr as ThumbnailAt.
     QLabel *NumberLabelAt(int position) const;
+
+    // Strip records, one per loaded member, whether it has a control or not.
+    struct StripPicture {
+        QImage picture;  // decoded at the thumbnail's display area
+        QString file;
+        QSize size;      // the file's own size; invalid when unreadable
+    };
+    StripArray StripThumbs;               // positions of the thumbnails
+    StripArray StripLabels;               // positions of the number labels
+    QVector<StripPicture> StripPictures;  // by thumbnail index
+    QVector<QString> StripCaptions;       // by label index
+    // Loads pair k at a position, with the thumbnail's picture and the label's caption.
+    void LoadStripPair(int k, int position, const StripPicture &picture, const QString &caption);
+    // The thumbnail's display area in pixels.
+    QSize ThumbnailArea() const;
+    // The largest own size among the thumbnails loaded (0x0 when none).
+    QSize StripExtent() const;
+    // Gives the members in and near the visible part of the strip their
+    // controls, placed by their positions, and lets the others go. The
+    // member pressed or dragged keeps its control until the button is up.
+    void SyncStrip();
+    // Pictures of the strip just unloaded, by file, while the same sequence
+    // is shown again right after it was filled (the Open command shows it
+    // twice): they are not decoded anew.
+    QHash<QString, StripPicture> StripReuse;
+    bool StripFresh = false;  // filled in the command still running
+    void KeepStripPictures();
+    int StripHeldThumb = 0;   // member index of the thumbnail pressed or dragged
+    int StripHeldLabel = 0;   // member index of the label pressed or dragged
     qint16 GuillotineStep = 0;   // 0 at rest, 1..3 while the blade falls
     // Makes the strip's controls drag sources and drop targets; run once by
     // the construction.

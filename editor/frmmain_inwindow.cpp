@@ -122,7 +122,7 @@ void frmMain::scrpreviewh_Change()
 {
     AppletContainer *c = PreviewContainer();
     QRect r = c->Geometry();
-    r.moveLeft(0 - (scrpreviewh->value() + 10));
+    r.moveLeft(0 - scrpreviewh->value());
     c->SetGeometry(r);
     Mirror(*this, *c);
 }
@@ -131,7 +131,7 @@ void frmMain::scrpreviewv_Change()
 {
     AppletContainer *c = PreviewContainer();
     QRect r = c->Geometry();
-    r.moveTop(0 - (scrpreviewv->value() + 10));
+    r.moveTop(0 - scrpreviewv->value());
     c->SetGeometry(r);
     Mirror(*this, *c);
 }

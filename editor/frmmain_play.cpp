@@ -42,7 +42,7 @@ void frmMain::Timer1_Timer()
     PlayState state{PlayBusy, PlayRunning, PlayPosition};
     const qint16 position = PlayTick(state, FramesShown);
     PlayPosition = state.PlayPosition;
-    if (position == 0 || !ThumbnailAt(position))
+    if (position == 0 || !StripThumbs.at(position))  // a thumbnail there, with a control or not
         return;
     const Animation &seq = CurrentSequence();
     if (position > seq.FrameCount())

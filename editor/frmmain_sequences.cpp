@@ -95,9 +95,12 @@ void frmMain::cmbCurrentAnimation_Click()
     // The strip is rebuilt as a whole: one repaint at the end, not one per member.
     const bool updates = picFrameHolder->updatesEnabled();
     picFrameHolder->setUpdatesEnabled(false);
+    if (StripFresh && cmbCurrentAnimation->currentRow() == CurrentAnimation)
+        KeepStripPictures();  // shown again: its pictures are in the strip already
     Unload_images();
     SetBusyPointer();
     const auto done = [&] {
+        StripReuse.clear();
         picFrameHolder->setUpdatesEnabled(updates);
         ResetPointer();
     };

@@ -2,9 +2,11 @@
 // orders by drag and drop, adding the file manager's files, and deleting a
 // frame on the guillotine.
 //
-// Strip controls are found by their position tag, never by index: removals
-// leave holes in the control arrays. A move only exchanges left values
-// between the controls of one kind, so every control stays on the slot grid.
+// Every member of the strip arrays has a record of its position; only the
+// members in and near the visible part have controls, made and let go as the
+// strip scrolls or changes. Members are found by their position, never by
+// index: removals leave holes in the arrays. A move only rotates positions
+// between the members of one kind, so every control stays on the slot grid.
 #include "editor/frmmain.h"
 
 #include "editor/stripdrag.h"
@@ -27,6 +29,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -34,15 +37,13 @@
 namespace {
 
 constexpr int kTwips = 15;
+// Slots on either side of the visible part whose members keep controls, so
+// that a short scroll finds them made.
+constexpr int MarginSlots = 8;
 
 const QString ReadyText = QStringLiteral("Ready to add files.");
 
-int PositionOf(const QWidget *w)
-{
-    return int(LeadingNumber(frmMain::StripTag(w)));
-}
-
-// Index of a loaded member (k >= 1) of a strip array; 0 when w is none.
+// Index of a member (k >= 1) of a strip array that has this control; 0 when none.
 int MemberIndex(const QMap<int, QLabel *> &members, const QObject *w)
 {
     if (!w)
@@ -53,99 +54,52 @@ int MemberIndex(const QMap<int, QLabel *> &members, const QObject *w)
     return 0;
 }
 
-// The first loaded member, in index order, whose tag reads as the position.
-QLabel *MemberAt(const QMap<int, QLabel *> &members, int position)
+// The strip position of a thumbnail or label control; 0 for any other.
+int PositionOf(const frmMain &w, const QWidget *c)
 {
-    for (auto it = members.cbegin(); it != members.cend(); ++it) {
-        if (it.key() < 1 || !it.value())
-            continue;
-        if (LeadingNumber(frmMain::StripTag(it.value())) == position)
-            return it.value();
-    }
-    return nullptr;
+    if (const int k = MemberIndex(w.ledframe, c))
+        return w.StripThumbs.positionOf(k);
+    if (const int k = MemberIndex(w.lblFrame, c))
+        return w.StripLabels.positionOf(k);
+    return 0;
 }
 
-void SetPosition(QLabel *w, int position, bool thumbnail)
+bool Covers(const StripArray &a, int lo, int hi)
 {
-    const QString tag = QString::number(position);
-    frmMain::SetStripTag(w, tag);
-    w->setAccessibleName((thumbnail ? QStringLiteral("Frame ") : QStringLiteral("Loading order of frame ")) + tag);
-}
-
-// The members at positions lo..hi; empty when one of them is missing.
-QList<QLabel *> MembersBetween(const QMap<int, QLabel *> &members, int lo, int hi)
-{
-    QList<QLabel *> out;
-    for (int p = lo; p <= hi; ++p) {
-        QLabel *w = MemberAt(members, p);
-        if (!w)
-            return {};
-        out << w;
-    }
-    return out;
-}
-
-// Slot rotation: the member at position a goes to position b, those in
-// between move one slot towards a; lefts stay with the slots.
-void RotateSlots(const QList<QLabel *> &range, int lo, int a, int b, bool thumbnail)
-{
-    QList<int> lefts;
-    for (const QLabel *w : range)
-        lefts << w->x();
-    QList<QLabel *> moved = range;
-    moved.move(a - lo, b - lo);
-    for (int i = 0; i < moved.size(); ++i) {
-        moved[i]->move(lefts[i], moved[i]->y());
-        SetPosition(moved[i], lo + i, thumbnail);
-    }
+    for (int p = lo; p <= hi; ++p)
+        if (!a.at(p))
+            return false;
+    return true;
 }
 
 // Moves the thumbnails (thumbnail true) or the labels from position a to b,
 // and the matching records. Nothing changes unless both are frames shown and
-// every control between them is found, so strip and records stay in step.
+// every member between them is loaded, so strip and records stay in step.
 bool MoveStripItem(frmMain &w, int a, int b, bool thumbnail)
 {
     const int count = qMin(int(FramesShown), CurrentSequence().FrameCount());
     if (a == b || a < 1 || b < 1 || a > count || b > count)
         return false;
-    const int lo = qMin(a, b);
-    const QList<QLabel *> range = MembersBetween(thumbnail ? w.ledframe : w.lblFrame, lo, qMax(a, b));
-    if (range.isEmpty())
+    StripArray &members = thumbnail ? w.StripThumbs : w.StripLabels;
+    if (!Covers(members, qMin(a, b), qMax(a, b)))
         return false;
     if (thumbnail)
         MoveFrameFile(a, b);
     else
         MoveFrame(a, b);
-    RotateSlots(range, lo, a, b, thumbnail);
+    members.rotate(a, b);
+    w.SyncStrip();
     return true;
 }
 
-// Members after position delPos move one slot left and one position down.
-void CloseGap(QMap<int, QLabel *> &members, int delPos, int count, bool thumbnail)
+// Lets a member's control go, if it has one.
+void DropControl(QMap<int, QLabel *> &controls, int k)
 {
-    QLabel *removed = MemberAt(members, delPos);
-    if (!removed)
+    QLabel *c = k >= 1 ? controls.take(k) : nullptr;
+    if (!c)
         return;
-    int left = removed->x();
-    for (int p = delPos + 1; p <= count; ++p) {
-        QLabel *w = MemberAt(members, p);
-        if (!w)
-            continue;
-        const int former = w->x();
-        w->move(left, w->y());
-        SetPosition(w, p - 1, thumbnail);
-        left = former;
-    }
-}
-
-void UnloadMember(QMap<int, QLabel *> &members, int k)
-{
-    QLabel *w = members.value(k);
-    if (k < 1 || !w)
-        return;
-    members.remove(k);
-    w->hide();
-    w->deleteLater();  // it may be the source of the drag that is ending
+    c->hide();
+    c->deleteLater();  // it may be the source of the drag that is ending
 }
 
 QListWidget *FileList()
@@ -234,6 +188,7 @@ protected:
         case QEvent::MouseButtonRelease:
             if (o == pressed_)
                 pressed_ = nullptr;
+            release();
             return false;
         case QEvent::DragEnter:
         case QEvent::DragMove: return dragOver(o, static_cast<QDragMoveEvent *>(e));
@@ -257,6 +212,9 @@ private:
             w_->lblFrame_MouseDown(l, button, shift, Twips(p.x()), Twips(p.y()));
         pressed_ = static_cast<QLabel *>(o);
         pressPos_ = p.toPoint();
+        // The pressed control stays while the strip scrolls under a drag.
+        w_->StripHeldThumb = t;
+        w_->StripHeldLabel = l;
         e->accept();
         return true;
     }
@@ -280,7 +238,17 @@ private:
         drag->setPixmap(source->grab());  // the control's picture follows the pointer
         drag->setHotSpot(pressPos_);
         drag->exec(Qt::MoveAction);
+        release();  // the drag took the button's release
         return true;
+    }
+
+    void release()
+    {
+        if (!w_->StripHeldThumb && !w_->StripHeldLabel)
+            return;
+        w_->StripHeldThumb = 0;
+        w_->StripHeldLabel = 0;
+        w_->SyncStrip();
     }
 
     enum Target { None, Thumb, Label, Holder, Trash, LeftScroll, RightScroll };
@@ -420,7 +388,201 @@ void frmMain::WireStrip()
 
 QLabel *frmMain::NumberLabelAt(int position) const
 {
-    return MemberAt(lblFrame, position);
+    const int k = StripLabels.at(position);
+    return k ? lblFrame.value(k) : nullptr;
+}
+
+// --- Strip records and controls ------------------------------------------------
+
+namespace {
+
+// A new thumbnail control made like its template.
+QLabel *CopyThumbnail(const QLabel *tpl, QWidget *holder, int k)
+{
+    auto *t = new QLabel(holder);
+    t->hide();
+    t->setObjectName(QStringLiteral("ledframe(%1)").arg(k));
+    t->resize(tpl->size());
+    t->setScaledContents(tpl->hasScaledContents());
+    t->setFrameShape(tpl->frameShape());
+    t->setAlignment(tpl->alignment());
+    t->setFocusPolicy(tpl->focusPolicy());
+    t->setAcceptDrops(tpl->acceptDrops());
+    return t;
+}
+
+QLabel *CopyNumberLabel(const QLabel *tpl, QWidget *holder, int k)
+{
+    auto *l = new QLabel(holder);
+    l->hide();
+    l->setObjectName(QStringLiteral("lblFrame(%1)").arg(k));
+    l->setGeometry(tpl->geometry());
+    l->setAlignment(tpl->alignment());
+    l->setAcceptDrops(tpl->acceptDrops());
+    return l;
+}
+
+void SetIfChanged(QWidget *c, const QString &tag, const QString &name)
+{
+    if (frmMain::StripTag(c) != tag)
+        frmMain::SetStripTag(c, tag);
+    if (c->accessibleName() != name)
+        c->setAccessibleName(name);
+}
+
+// Positions whose members have controls: the visible slots and a margin.
+struct StripWindow {
+    int lo = 1, hi = 0;
+    bool holds(int p) const { return p >= lo && p <= hi; }
+};
+
+StripWindow VisibleWindow(const frmMain &w)
+{
+    StripWindow win;
+    const QLabel *tpl = w.ledframe.value(0);
+    if (!tpl || !w.picFrameHolder)
+        return win;
+    const int slot = qMax(1, tpl->width());
+    const int seen = qMax(0, -w.picFrameHolder->x());
+    const int view = w.picContainer ? w.picContainer->width() : w.picFrameHolder->width();
+    win.lo = qMax(1, seen / slot + 1 - MarginSlots);
+    win.hi = qMin(int(FramesShown), (seen + view) / slot + 1 + MarginSlots);
+    return win;
+}
+
+// The slot of a position, in pixels of the holder.
+int SlotLeft(const frmMain &w, int position)
+{
+    return (position - 1) * w.ledframe.value(0)->width();
+}
+
+void PlaceThumb(frmMain &w, int k)
+{
+    const int p = w.StripThumbs.positionOf(k);
+    if (!p)
+        return;
+    QLabel *c = w.ledframe.value(k);
+    if (!c) {
+        c = CopyThumbnail(w.ledframe.value(0), w.picFrameHolder, k);
+        w.ledframe[k] = c;
+        c->installEventFilter(&w);  // F1 and the window's own watchers
+        if (k < w.StripPictures.size()) {
+            const frmMain::StripPicture &pic = w.StripPictures[k];
+            if (!pic.picture.isNull())
+                c->setPixmap(QPixmap::fromImage(pic.picture));
+            c->setToolTip(pic.file);
+        }
+    }
+    const QPoint at(SlotLeft(w, p), 0);
+    if (c->pos() != at)
+        c->move(at);
+    const QString tag = QString::number(p);
+    SetIfChanged(c, tag, QStringLiteral("Frame ") + tag);
+    if (c->isHidden())
+        c->show();
+}
+
+void PlaceLabel(frmMain &w, int k)
+{
+    const int p = w.StripLabels.positionOf(k);
+    if (!p)
+        return;
+    QLabel *c = w.lblFrame.value(k);
+    if (!c) {
+        c = CopyNumberLabel(w.lblFrame.value(0), w.picFrameHolder, k);
+        w.lblFrame[k] = c;
+        c->installEventFilter(&w);
+    }
+    const QString caption = w.StripCaptions.value(k);
+    if (c->text() != caption)
+        c->setText(caption);
+    const QPoint at(SlotLeft(w, p), w.lblFrame.value(0)->y());
+    if (c->pos() != at)
+        c->move(at);
+    // The number itself is part of the name, so that it can be read out.
+    const QString tag = QString::number(p);
+    SetIfChanged(c, tag, QStringLiteral("Loading order of frame %1: %2").arg(tag, caption));
+    if (c->isHidden())
+        c->show();
+}
+
+// Lets go the controls of members that are gone or outside the window.
+void TrimControls(QMap<int, QLabel *> &controls, const StripArray &members, const StripWindow &win, int held)
+{
+    for (auto it = controls.begin(); it != controls.end();) {
+        const int k = it.key();
+        const int p = k >= 1 ? members.positionOf(k) : 0;
+        if (k >= 1 && (p == 0 || !(win.holds(p) || k == held))) {
+            QLabel *c = it.value();
+            it = controls.erase(it);
+            if (c) {
+                c->hide();
+                c->deleteLater();
+            }
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace
+
+QSize frmMain::ThumbnailArea() const
+{
+    const QLabel *tpl = ledframe.value(0);
+    return tpl ? tpl->contentsRect().size() : QSize();
+}
+
+void frmMain::LoadStripPair(int k, int position, const StripPicture &picture, const QString &caption)
+{
+    if (k < 1 || position < 1)
+        return;
+    if (StripPictures.size() <= k)
+        StripPictures.resize(k + 1);
+    if (StripCaptions.size() <= k)
+        StripCaptions.resize(k + 1);
+    StripPictures[k] = picture;
+    StripCaptions[k] = caption;
+    StripThumbs.load(k, position);
+    StripLabels.load(k, position);
+    if (!ledframe.value(0) || !lblFrame.value(0) || !picFrameHolder)
+        return;
+    if (VisibleWindow(*this).holds(position)) {
+        PlaceThumb(*this, k);
+        PlaceLabel(*this, k);
+    }
+}
+
+QSize frmMain::StripExtent() const
+{
+    QSize extent(0, 0);
+    for (int k = 1; k <= StripThumbs.lastIndex(); ++k)
+        if (StripThumbs.isLoaded(k) && k < StripPictures.size() && StripPictures[k].size.isValid())
+            extent = extent.expandedTo(StripPictures[k].size);
+    return extent;
+}
+
+void frmMain::KeepStripPictures()
+{
+    StripReuse.clear();
+    for (int k = 1; k <= StripThumbs.lastIndex() && k < StripPictures.size(); ++k)
+        if (StripThumbs.isLoaded(k))
+            StripReuse.insert(StripPictures[k].file, StripPictures[k]);
+}
+
+void frmMain::SyncStrip()
+{
+    if (!ledframe.value(0) || !lblFrame.value(0) || !picFrameHolder)
+        return;
+    const StripWindow win = VisibleWindow(*this);
+    TrimControls(ledframe, StripThumbs, win, StripHeldThumb);
+    TrimControls(lblFrame, StripLabels, win, StripHeldLabel);
+    for (int p = win.lo; p <= win.hi; ++p) {
+        PlaceThumb(*this, StripThumbs.at(p));
+        PlaceLabel(*this, StripLabels.at(p));
+    }
+    PlaceThumb(*this, StripHeldThumb);
+    PlaceLabel(*this, StripHeldLabel);
 }
 
 // --- Starting a drag ---------------------------------------------------------
@@ -439,12 +601,13 @@ void frmMain::lblFrame_MouseDown(int index, int, int, int, int)
 
 void frmMain::ledframe_DragDrop(int index, QWidget *source, int, int)
 {
-    QPointer<QLabel> target = index >= 1 ? ledframe.value(index) : nullptr;
-    if (!target)
+    // The target is followed by its member index: its control may go while
+    // the dropped files push it along the strip.
+    if (!StripThumbs.isLoaded(index))
         return;
 
     if (MemberIndex(ledframe, source)) {
-        MoveStripItem(*this, PositionOf(source), PositionOf(target), true);
+        MoveStripItem(*this, PositionOf(*this, source), StripThumbs.positionOf(index), true);
         return;
     }
     if (!IsFileList(source))
@@ -456,7 +619,7 @@ void frmMain::ledframe_DragDrop(int index, QWidget *source, int, int)
         return;
     QPointer<frmFiles> files = frmFiles::existing();
     QPointer<QListWidget> list = FileList();
-    if (!files || !list || !target)
+    if (!files || !list || !StripThumbs.isLoaded(index))
         return;  // closed while the save dialog was open
     const QString dir = files->Dir1Path();
     QStringList names;
@@ -467,11 +630,11 @@ void frmMain::ledframe_DragDrop(int index, QWidget *source, int, int)
     for (const QString &name : names) {
         const int before = CurrentSequence().FrameCount();
         AddFrameFile(JoinPath(dir, name));
-        if (CurrentSequence().FrameCount() <= before || !target)
+        if (CurrentSequence().FrameCount() <= before || !StripThumbs.isLoaded(index))
             continue;  // not a frame file
         DragFrameIndex = LastStripIndex;
         const int newPos = FramesShown;
-        const int b = PositionOf(target);
+        const int b = StripThumbs.positionOf(index);
         MoveStripItem(*this, newPos, b, true);
         MoveStripItem(*this, newPos, b, false);
     }
@@ -480,21 +643,20 @@ void frmMain::ledframe_DragDrop(int index, QWidget *source, int, int)
 
 void frmMain::lblFrame_DragDrop(int index, QWidget *source, int, int)
 {
-    QLabel *target = index >= 1 ? lblFrame.value(index) : nullptr;
-    if (!target || !MemberIndex(lblFrame, source))
+    if (!StripLabels.isLoaded(index) || !MemberIndex(lblFrame, source))
         return;
-    MoveStripItem(*this, PositionOf(source), PositionOf(target), false);
+    MoveStripItem(*this, PositionOf(*this, source), StripLabels.positionOf(index), false);
 }
 
 void frmMain::picFrameHolder_DragDrop(QWidget *source, int, int)
 {
     DropPosition = FramesShown;
     if (MemberIndex(ledframe, source)) {
-        MoveStripItem(*this, PositionOf(source), FramesShown, true);
+        MoveStripItem(*this, PositionOf(*this, source), FramesShown, true);
         return;
     }
     if (MemberIndex(lblFrame, source)) {
-        MoveStripItem(*this, PositionOf(source), FramesShown, false);
+        MoveStripItem(*this, PositionOf(*this, source), FramesShown, false);
         return;
     }
     if (!IsFileList(source))
@@ -517,7 +679,7 @@ void frmMain::imgTrash_DragDrop(QWidget *source, int, int)
     const int k = MemberIndex(ledframe, source);
     if (!k)
         return;
-    const int delPos = PositionOf(source);
+    const int delPos = StripThumbs.positionOf(k);
     if (delPos < 1 || delPos > FramesShown || delPos > CurrentSequence().FrameCount())
         return;  // not a frame of the sequence shown: nothing to remove
 
@@ -528,37 +690,44 @@ void frmMain::imgTrash_DragDrop(QWidget *source, int, int)
         Timer2->start();  // a running animation goes on from its step
 
     if (delPos < FramesShown)
-        CloseGap(ledframe, delPos, FramesShown, true);
-    UnloadMember(ledframe, k);
+        StripThumbs.closeGap(delPos, FramesShown);
+    StripThumbs.unload(k);
+    if (k < StripPictures.size())
+        StripPictures[k] = StripPicture();
+    DropControl(ledframe, k);
 
     --FramesShown;
     ProjectDirty = true;
-    // The sequence's extent is that of the frames it still has.
-    ComputeExtent(CurrentSequence());
+    // The sequence's extent is that of the frames it still has, by the
+    // sizes their thumbnails were loaded with.
+    const QSize extent = StripExtent();
+    CurrentSequence().AnimWidth = qint16(qMin(extent.width(), 32767));
+    CurrentSequence().AnimHeight = qint16(qMin(extent.height(), 32767));
     // The URL page never shows a frame that is gone.
     if (CurrentFrame > FramesShown)
         CurrentFrame = qMax<qint16>(1, FramesShown);
+    SyncStrip();
 }
 
 // --- Frame removal -----------------------------------------------------------
 
 void frmMain::Change_LabelCaptions(qint16 DelPos)
 {
-    QLabel *delLabel = MemberAt(lblFrame, DelPos);
-    if (!delLabel)
+    const int delIndex = StripLabels.at(DelPos);
+    if (!delIndex)
         return;
-    const double delOrder = LeadingNumber(delLabel->text());
-    const int delIndex = MemberIndex(lblFrame, delLabel);
+    const double delOrder = LeadingNumber(StripCaptions.value(delIndex));
 
     RenumberOrdersAfterRemoval(CurrentSequence().FrameList, FramesShown, delOrder);
-    for (auto it = lblFrame.cbegin(); it != lblFrame.cend(); ++it) {
-        if (it.key() >= 1 && it.value())
-            it.value()->setText(OrderAfterRemoval(it.value()->text(), delOrder));
-    }
+    for (int k = 1; k <= StripLabels.lastIndex() && k < StripCaptions.size(); ++k)
+        if (StripLabels.isLoaded(k))
+            StripCaptions[k] = OrderAfterRemoval(StripCaptions[k], delOrder);
 
     if (DelPos < FramesShown)
-        CloseGap(lblFrame, DelPos, FramesShown, false);
-    UnloadMember(lblFrame, delIndex);
+        StripLabels.closeGap(DelPos, FramesShown);
+    StripLabels.unload(delIndex);
+    DropControl(lblFrame, delIndex);
+    SyncStrip();
 }
 
 void frmMain::RemoveFrameAt()
@@ -570,9 +739,11 @@ void frmMain::RemoveFrameAt()
 
 void frmMain::HScroll1_Change()
 {
-    // One unit is 10 twips; value 0 puts the holder half a unit left.
-    const double twips = -(HScroll1->value() + 0.5) * 10;
+    // One unit is 10 twips; value 0 puts the holder half a unit left. The
+    // box's own position is the value, also while it is being dragged.
+    const double twips = -(HScroll1->sliderPosition() + 0.5) * 10;
     picFrameHolder->move(qRound(twips / kTwips), picFrameHolder->y());
+    SyncStrip();
 }
 
 void frmMain::HScroll1_Scroll() { HScroll1_Change(); }

@@ -1,12 +1,23 @@
 #include "platform/appletcontainer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 AppletContainer::~AppletContainer() = default;
 
-AppletViewerContainer::AppletViewerContainer(QObject *parent) : QObject(parent) {}
+AppletViewerContainer::AppletViewerContainer(QObject *parent) : QObject(parent)
+{
+    // The program's windows are not destroyed when it ends, so the viewer
+    // is stopped as the event loop finishes.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &AppletViewerContainer::Stop);
+}
 
 AppletViewerContainer::~AppletViewerContainer()
 {
@@ -31,6 +42,14 @@ bool AppletViewerContainer::Start()
         return false;
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    // A program that ends without stopping it (killed, crashed) takes the
+    // viewer with it.
+    const pid_t parent = ::getpid();
+    process_->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);  // the program ended before the request was made
+    });
     // A full path never reads as one of the viewer's options.
     process_->start(program, {QFileInfo(page_).absoluteFilePath()});
     if (!process_->waitForStarted(5000)) {

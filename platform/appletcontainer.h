@@ -47,6 +47,7 @@ public:
 
     bool Ready() const override;
     bool Start() override;
+    // Also run when the program ends.
     void Stop() override;
 
     // The applet viewer program found on PATH; "" when there is none.

@@ -89,10 +89,12 @@ StripPlacement PlaceNextThumbnail(int prevLeft, int prevWidth, int containerWidt
     return p;
 }
 
-QSize FrameImageSize(const QString &path)
+QSize FrameExtent(const QString &path)
 {
-    QImageReader reader(path);
-    return reader.size();
+    // Decoded small: the picture has to read, its size is the file's own.
+    QSize size;
+    ReadScaledImage(path, QSize(8, 8), &size);
+    return size;
 }
 
 QImage ReadScaledImage(const QString &path, QSize area, QSize *original)
@@ -129,7 +131,7 @@ void ComputeExtent(Animation &seq)
     seq.AnimWidth = 0;
     seq.AnimHeight = 0;
     for (qint32 j = 1; j <= seq.FrameCount(); ++j)
-        RaiseExtent(seq, FrameImageSize(seq.FrameList[j].ImageFile));
+        RaiseExtent(seq, FrameExtent(seq.FrameList[j].ImageFile));
 }
 
 QString SequenceName(int index)

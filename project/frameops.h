@@ -37,15 +37,19 @@ StripPlacement PlaceNextThumbnail(int prevLeft, int prevWidth,
 // Rounds to the nearest whole number, halves to the even neighbour.
 qint64 RoundHalfEven(double value);
 
-// An image file's own size from its header; invalid when unreadable.
-QSize FrameImageSize(const QString &path);
+// The size a frame file adds to its sequence's extent: the picture's own
+// size when the picture can be decoded, invalid otherwise (a damaged file's
+// header counts for nothing). The strip's thumbnails and every extent
+// worked out from files take their size by this one rule.
+QSize FrameExtent(const QString &path);
 // Reads an image decoded straight at the given display size (stretched to
 // it, as a picture box shows it); a null image when it cannot be read.
-// original receives the file's own size (invalid when unreadable).
+// original receives the file's own size, invalid when the picture cannot be
+// decoded: the rule of FrameExtent.
 QImage ReadScaledImage(const QString &path, QSize area, QSize *original = nullptr);
 // Raises the sequence's extent to cover a frame of that size.
 void RaiseExtent(Animation &seq, QSize frameSize);
-// Works out the sequence's extent afresh from all of its frame files.
+// Works out the sequence's extent afresh from all of its frame files (FrameExtent).
 void ComputeExtent(Animation &seq);
 
 // The sequence list's name for record i (0-based): "Animation " and i + 1.

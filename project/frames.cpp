@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -21,32 +22,6 @@ frmMain *Main()
     return qobject_cast<frmMain *>(MainForm);
 }
 
-// A new strip member made like its template (hidden until placed).
-QLabel *CopyThumbnail(const QLabel *tpl, QWidget *holder, int k)
-{
-    auto *t = new QLabel(holder);
-    t->setObjectName(QStringLiteral("ledframe(%1)").arg(k));
-    t->resize(tpl->size());
-    t->setScaledContents(tpl->hasScaledContents());
-    t->setFrameShape(tpl->frameShape());
-    t->setAlignment(tpl->alignment());
-    t->setFocusPolicy(tpl->focusPolicy());
-    t->setAcceptDrops(tpl->acceptDrops());
-    t->hide();
-    return t;
-}
-
-QLabel *CopyNumberLabel(const QLabel *tpl, QWidget *holder, int k)
-{
-    auto *l = new QLabel(holder);
-    l->setObjectName(QStringLiteral("lblFrame(%1)").arg(k));
-    l->setGeometry(tpl->geometry());
-    l->setAlignment(tpl->alignment());
-    l->setAcceptDrops(tpl->acceptDrops());
-    l->hide();
-    return l;
-}
-
 // The frame's picture, decoded at the display area of the box.
 bool ShowPicture(QLabel *box, const QString &file, QSize *original = nullptr)
 {
@@ -55,22 +30,6 @@ bool ShowPicture(QLabel *box, const QString &file, QSize *original = nullptr)
         return false;
     box->setPixmap(QPixmap::fromImage(img));
     return true;
-}
-
-// The thumbnail at a strip position. Positions are unique among loaded
-// members, so the first match in index order is the only one; the search
-// starts at the newest member, where the strip's end usually is.
-QLabel *ThumbnailAtPosition(const frmMain *w, int position)
-{
-    const QString tag = QString::number(position);
-    for (auto it = w->ledframe.cend(); it != w->ledframe.cbegin();) {
-        --it;
-        if (it.key() < 1 || !it.value())
-            continue;
-        if (frmMain::StripTag(it.value()).trimmed() == tag)
-            return it.value();
-    }
-    return w->ThumbnailAt(position);  // a tag written differently ("03")
 }
 
 } // namespace
@@ -111,61 +70,45 @@ void LoadFrameImage(qint32 frame)
     ProjectDirty = true;
 
     frmMain *w = Main();
-    if (!w || !w->picFrameHolder || !w->ledframe.value(0) || !w->lblFrame.value(0)) {
+    const QLabel *tplThumb = w ? w->ledframe.value(0) : nullptr;
+    if (!w || !w->picFrameHolder || !tplThumb || !w->lblFrame.value(0)) {
         // No strip to show it in: the extent is still the frame's.
-        RaiseExtent(seq, FrameImageSize(entry.ImageFile));
+        RaiseExtent(seq, FrameExtent(entry.ImageFile));
         return;
     }
-    QLabel *tplThumb = w->ledframe.value(0);
-    QLabel *tplLabel = w->lblFrame.value(0);
-    QLabel *thumb = CopyThumbnail(tplThumb, w->picFrameHolder, k);
-    QLabel *number = CopyNumberLabel(tplLabel, w->picFrameHolder, k);
-    w->ledframe[k] = thumb;
-    w->lblFrame[k] = number;
-    // The strip's mouse and drop handlers see the new pair through the window.
-    thumb->installEventFilter(w);
-    number->installEventFilter(w);
 
-    QSize size;
-    ShowPicture(thumb, entry.ImageFile, &size);  // unreadable: an empty thumbnail keeps its place
-    number->setText(entry.Order);
-    thumb->setToolTip(entry.ImageFile);
-
-    RaiseExtent(seq, size);
-    if (size.isValid()) {
-        if (size.width() > MaxFrameWidth)
-            MaxFrameWidth = qint16(qMin(size.width(), 32767));
-        if (size.height() > MaxFrameHeight)
-            MaxFrameHeight = qint16(qMin(size.height(), 32767));
-    }
-
-    // Right after the previous last thumbnail (the parked template for the first).
-    int prevLeft, prevWidth;
-    if (const QLabel *prev = FramesShown == 1 ? tplThumb : ThumbnailAtPosition(w, FramesShown - 1)) {
-        prevLeft = prev->x() * TwipsPerPixel;
-        prevWidth = prev->width() * TwipsPerPixel;
+    // Unreadable: an empty thumbnail keeps its place and adds no extent.
+    frmMain::StripPicture pic;
+    if (const auto kept = w->StripReuse.constFind(entry.ImageFile); kept != w->StripReuse.cend()) {
+        pic = *kept;
     } else {
-        prevWidth = tplThumb->width() * TwipsPerPixel;
-        prevLeft = (FramesShown - 2) * prevWidth;  // on the slot grid
+        pic.picture = ReadScaledImage(entry.ImageFile, w->ThumbnailArea(), &pic.size);
+        // Kept for every frame: three bytes a pixel where no pixel is transparent.
+        if (!pic.picture.isNull() && !pic.picture.hasAlphaChannel())
+            pic.picture.convertTo(QImage::Format_RGB888);
+        pic.file = entry.ImageFile;
     }
+    RaiseExtent(seq, pic.size);
+    if (pic.size.isValid()) {
+        if (pic.size.width() > MaxFrameWidth)
+            MaxFrameWidth = qint16(qMin(pic.size.width(), 32767));
+        if (pic.size.height() > MaxFrameHeight)
+            MaxFrameHeight = qint16(qMin(pic.size.height(), 32767));
+    }
+
+    // Right after the previous last thumbnail (the parked template for the
+    // first); every thumbnail is a copy of the template, so the previous one
+    // stands on the slot grid.
+    const int slot = tplThumb->width() * TwipsPerPixel;
+    const int prevLeft = FramesShown == 1 ? tplThumb->x() * TwipsPerPixel : (FramesShown - 2) * slot;
     const int containerWidth = w->picContainer ? w->picContainer->width() * TwipsPerPixel
                                                : StripContainerWidth;
-    const StripPlacement place = PlaceNextThumbnail(prevLeft, prevWidth, containerWidth);
+    const StripPlacement place = PlaceNextThumbnail(prevLeft, slot, containerWidth);
     w->picFrameHolder->resize(place.holderWidth / TwipsPerPixel, w->picFrameHolder->height());
     if (w->HScroll1)
         w->HScroll1->setMaximum(place.scrollMax);
 
-    const int left = place.left / TwipsPerPixel;
-    thumb->move(left, 0);
-    number->move(left, tplLabel->y());
-
-    const QString tag = QString::number(FramesShown);
-    frmMain::SetStripTag(thumb, tag);
-    frmMain::SetStripTag(number, tag);
-    thumb->setAccessibleName(QStringLiteral("Frame ") + tag);
-    number->setAccessibleName(QStringLiteral("Loading order of frame ") + tag);
-    thumb->show();
-    number->show();
+    w->LoadStripPair(k, FramesShown, pic, entry.Order);
 }
 
 void RefreshAllFrames()
@@ -188,6 +131,13 @@ void RefreshAllFrames()
         LoadFrameImage(j);
     if (holder)
         holder->setUpdatesEnabled(updates);
+    if (w) {
+        // Until the program next waits for events, the files cannot have
+        // changed since they were decoded: showing this sequence again (the
+        // Open command does) may take the pictures from the strip.
+        w->StripFresh = true;
+        QTimer::singleShot(0, w, [w] { w->StripFresh = false; });
+    }
 }
 
 void MoveFrame(qint32 a, qint32 b)

@@ -5,6 +5,7 @@
 #include "project/frames.h"
 #include "project/model.h"
 #include "project/projectformat.h"
+#include "project/rebase.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/globals.h"
@@ -143,6 +144,53 @@ void applyProject(MainFields f, const QVector<Animation> &anims, const QString &
     RefreshAllFrames();
 }
 
+bool rebase(QString &ref, const QString &from, const QString &to)
+{
+    const QString moved = RebaseReference(ref, from, to);
+    if (moved == ref)
+        return false;
+    ref = moved;
+    return true;
+}
+
+// Rebases every reference to a file or folder in the fields and the
+// sequences for a project file moved from one path to another; true when one
+// of them changed.
+bool rebaseProjectReferences(MainFields &f, QVector<Animation> &anims, const QString &from, const QString &to)
+{
+    bool changed = false;
+    for (QString *field : {&f.txtprop[3], &f.txtprop[4], &f.txtprop[5], &f.txtOptions[2], &f.txtCollSound,
+                           &f.txtEndImage, &f.txtAnimSound})
+        changed |= rebase(*field, from, to);
+    for (Animation &a : anims) {
+        changed |= rebase(a.AnimSound, from, to);
+        for (int j = 1; j <= a.FrameCount(); ++j)
+            changed |= rebase(a.FrameList[j].ImageFile, from, to);
+    }
+    return changed;
+}
+
+// Puts references rebased for a moved project file into the model and the window.
+void applyRebased(const MainFields &f, const QVector<Animation> &anims)
+{
+    for (qsizetype i = 0; i < anims.size() && i < Animations.size(); ++i)
+        Animations[i] = anims.at(i);
+    frmMain *w = mainWindow();
+    if (!w)
+        return;
+    const auto put = [](QLineEdit *field, const QString &text) {
+        if (field && field->text() != text)
+            field->setText(text);
+    };
+    put(w->txtprop[3], f.txtprop[3]);
+    put(w->txtprop[4], f.txtprop[4]);
+    put(w->txtprop[5], f.txtprop[5]);
+    put(w->txtOptions[2], f.txtOptions[2]);
+    put(w->txtCollSound, f.txtCollSound);
+    put(w->txtEndImage, f.txtEndImage);
+    put(w->txtAnimSound, f.txtAnimSound);
+}
+
 } // namespace
 
 QString ProjectPath()
@@ -168,7 +216,8 @@ void SetProjectPath(const QString &path)
 
 bool SaveProject(qint16 mode)
 {
-    QString path = ProjectPath();
+    const QString oldPath = ProjectPath();
+    QString path = oldPath;
     const MainFields before = currentFields();
     if (path.isEmpty() || mode == 2) {
         path = askProjectName(mode, before);
@@ -179,9 +228,12 @@ bool SaveProject(qint16 mode)
 
     BusyScope busy;
     // Read the fields now: the dialog may have let other events run.
-    const MainFields f = currentFields();
+    MainFields f = currentFields();
     const qsizetype count = qBound<qsizetype>(1, qsizetype(LastAnimation) + 1, Animations.size());
-    const QByteArray bytes = WriteProject3(f, Animations.mid(0, count));
+    QVector<Animation> anims = Animations.mid(0, count);
+    // Relative references must lead from the new folder to the same files.
+    const bool rebased = !oldPath.isEmpty() && rebaseProjectReferences(f, anims, oldPath, path);
+    const QByteArray bytes = WriteProject3(f, anims);
 
     // The old file is replaced only once the new one is complete.
     QSaveFile file(path);
@@ -198,6 +250,8 @@ bool SaveProject(qint16 mode)
         return false;
     }
     SetProjectPath(path);
+    if (rebased)
+        applyRebased(f, anims);
     ProjectDirty = false;
     return true;
 }

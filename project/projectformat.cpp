@@ -98,14 +98,35 @@ bool isWholeNumber(QStringView s)
 
 // ---- lines -------------------------------------------------------------
 
-// The file's text; bytes that are not UTF-8 (files from older systems) are
-// taken as Latin-1 so that their paths survive.
+// The file's text, decoded line by line: a line that is valid UTF-8 is read as
+// UTF-8, and only a line that is not (written by an older system) as Latin-1,
+// so that one stray byte leaves the paths on the other lines as they were.
+// CR and LF never occur inside a UTF-8 sequence, so cutting the bytes at them
+// splits no character; the line endings are kept.
 QString decodeFile(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString whole = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return whole;
+    }
+    QString text;
+    text.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(line);
+        text += utf8.hasError() ? QString::fromLatin1(line) : decoded;
+        while (end < n && (bytes[end] == '\r' || bytes[end] == '\n'))
+            text += QChar(QLatin1Char(bytes[end++]));
+        start = end;
+    }
     return text;
 }
 

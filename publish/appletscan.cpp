@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+#include <cctype>
 
 QStringList AppletRefs;
 
@@ -67,11 +72,22 @@ bool hasFileExtension(const QString &ref)
     return dot >= 0 && kinds.contains(name.mid(dot + 1), Qt::CaseInsensitive);
 }
 
-void addUnique(QStringList &list, const QString &ref)
-{
-    if (!ref.isEmpty() && !list.contains(ref))
-        list.append(ref);
-}
+// A list without repeats that remembers what it holds, so that adding stays
+// as cheap for the ten-thousandth name as for the first.
+struct UniqueList {
+    QStringList list;
+    QSet<QString> seen;
+
+    void add(const QString &ref)
+    {
+        if (ref.isEmpty())
+            return;
+        const qsizetype before = seen.size();
+        seen.insert(ref);
+        if (seen.size() != before)
+            list.append(ref);
+    }
+};
 
 // Reads the attributes of a tag from p (just after its name) up to and past
 // its ">"; returns the position after the tag.
@@ -124,46 +140,18 @@ qsizetype readAttributes(const QString &html, qsizetype p, HtmlTag &tag)
     return n;
 }
 
-} // namespace
-
-// ---------------------------------------------------------------------------
-// Helpers
-
-QString DecodeEntities(const QString &text)
+// Calls onTag with each tag of html in order, one at a time, so that a page
+// of millions of tags is never held as a list.
+template <typename OnTag>
+void forEachHtmlTag(const QString &html, OnTag &&onTag)
 {
-    if (!text.contains(QLatin1Char('&')))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('&')) {
-            // The longest reference we know is "&#x10FFFF;".
-            const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 1);
-            QString decoded;
-            if (semi > i + 1 && semi - i <= 10 && entityText(text.mid(i + 1, semi - i - 1), decoded)) {
-                out += decoded;
-                i = semi + 1;
-                continue;
-            }
-        }
-        out += c;
-        ++i;
-    }
-    return out;
-}
-
-QList<HtmlTag> ReadHtmlTags(const QString &html)
-{
-    QList<HtmlTag> tags;
     const qsizetype n = html.size();
     qsizetype i = 0;
     while (i < n) {
         const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
         if (lt < 0)
             break;
-        if (html.mid(lt, 4) == QLatin1String("<!--")) {
+        if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
             const qsizetype end = html.indexOf(QStringLiteral("-->"), lt + 4);
             i = end < 0 ? n : end + 3;
             continue;
@@ -184,8 +172,48 @@ QList<HtmlTag> ReadHtmlTags(const QString &html)
         if (endTag)
             tag.name.prepend(QLatin1Char('/'));
         i = readAttributes(html, p, tag);
-        tags.append(tag);
+        onTag(tag);
     }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+QString DecodeEntities(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('&')) {
+            // The longest reference we know is "&#x10FFFF;": look no further
+            // for its ";", so a long run of "&" costs no more than its length.
+            const qsizetype end = std::min(text.size(), i + 11);
+            qsizetype semi = i + 1;
+            while (semi < end && text.at(semi) != QLatin1Char(';'))
+                ++semi;
+            QString decoded;
+            if (semi < end && semi > i + 1 && entityText(text.mid(i + 1, semi - i - 1), decoded)) {
+                out += decoded;
+                i = semi + 1;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QList<HtmlTag> ReadHtmlTags(const QString &html)
+{
+    QList<HtmlTag> tags;
+    forEachHtmlTag(html, [&](HtmlTag &tag) { tags.append(std::move(tag)); });
     return tags;
 }
 
@@ -212,24 +240,25 @@ bool IsWebAddress(const QString &ref)
 
 QStringList CollectValueFiles(const QString &value)
 {
-    QStringList files;
+    UniqueList files;
     if (value.contains(QLatin1String("mailto:"), Qt::CaseInsensitive))
-        return files;
+        return {};
     for (const QString &part : value.split(QLatin1Char(','))) {
         const QString ref = part.trimmed();
         if (!ref.isEmpty() && !IsWebAddress(ref) && hasFileExtension(ref))
-            addUnique(files, ref);
+            files.add(ref);
     }
-    return files;
+    return files.list;
 }
 
 QString CodeBaseRef(const QString &codeBase, const QString &file)
 {
     if (file.isEmpty())
         return QString();
-    QString base = codeBase;
-    while (base.startsWith(QLatin1String("./")))
-        base.remove(0, 2);
+    qsizetype from = 0;
+    while (QStringView(codeBase).mid(from).startsWith(QLatin1String("./")))
+        from += 2;
+    const QString base = codeBase.mid(from);
     if (base.isEmpty() || base == QLatin1String(".") || file.startsWith(QLatin1Char('/'))
         || file.contains(QLatin1Char(':')))
         return file;
@@ -243,7 +272,7 @@ QString CodeBaseRef(const QString &codeBase, const QString &file)
 
 QStringList CollectAppletRefs(const QString &html)
 {
-    QStringList refs;
+    UniqueList refs;
     bool inApplet = false;
     QString codeBase, code, archive;
 
@@ -258,11 +287,11 @@ QStringList CollectAppletRefs(const QString &html)
         for (const QString &f : own) {
             const QString ref = CodeBaseRef(codeBase, f.trimmed());
             if (!IsWebAddress(ref))
-                addUnique(refs, ref);
+                refs.add(ref);
         }
     };
 
-    for (const HtmlTag &tag : ReadHtmlTags(html)) {
+    forEachHtmlTag(html, [&](const HtmlTag &tag) {
         if (tag.name == QLatin1String("applet")) {
             endApplet();  // an applet left open ends where the next begins
             inApplet = true;
@@ -273,11 +302,11 @@ QStringList CollectAppletRefs(const QString &html)
             endApplet();
         } else if (inApplet && tag.name == QLatin1String("param")) {
             for (const QString &f : CollectValueFiles(GetAttributeValue(tag, QStringLiteral("value"))))
-                addUnique(refs, f);
+                refs.add(f);
         }
-    }
+    });
     endApplet();  // and one never closed at the end of the page
-    return refs;
+    return refs.list;
 }
 
 void AddToRefList(const QString &ref)
@@ -293,8 +322,15 @@ void AddUniqueRef(const QString &ref)
 
 void ScanAppletTags(const QString &html)
 {
-    for (const QString &ref : CollectAppletRefs(html))
-        AddUniqueRef(ref);
+    // What AddUniqueRef does for each reference, with the entries already
+    // there looked up in a set rather than in the list.
+    QSet<QString> seen(AppletRefs.cbegin(), AppletRefs.cend());
+    for (const QString &ref : CollectAppletRefs(html)) {
+        const qsizetype before = seen.size();
+        seen.insert(ref);
+        if (seen.size() != before)
+            AddToRefList(ref);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -326,13 +362,37 @@ bool ReadPageText(const QString &path, QString &text)
     return true;
 }
 
+namespace {
+// Every "%" and two hex digits as the byte they stand for (UTF-8 text); any
+// other "%" stays as written.
+QString decodePercent(const QString &text)
+{
+    if (!text.contains(QLatin1Char('%')))
+        return text;
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '%' && i + 2 < in.size() && isxdigit(uchar(in.at(i + 1))) && isxdigit(uchar(in.at(i + 2)))) {
+            out += char(QByteArray(in.constData() + i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            out += in.at(i);
+        }
+    }
+    return QString::fromUtf8(out);
+}
+} // namespace
+
 QString RefLocalPath(const QString &pagePath, const QString &ref)
 {
+    // A browser reads "my%20pic.gif" as "my pic.gif", in a file URL too.
+    const QString decoded = decodePercent(ref);
     QString path;
-    if (ref.contains(QLatin1String("file:///"), Qt::CaseInsensitive)) {
-        path = UrlToLocalPath(ref);
+    if (decoded.contains(QLatin1String("file:///"), Qt::CaseInsensitive)) {
+        path = UrlToLocalPath(decoded);
     } else {
-        QString r = ref;
+        QString r = decoded;
         path = ResolveRelativePath(pagePath, r);
     }
     return QDir::cleanPath(path);

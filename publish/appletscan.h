@@ -60,7 +60,8 @@ bool IsWebAddress(const QString &ref);
 // false when the file cannot be read.
 bool ReadPageText(const QString &path, QString &text);
 // The local path a reference of the page pagePath names: a "file:///" URL's
-// path, otherwise the reference resolved against the page's directory.
+// path, otherwise the reference resolved against the page's directory;
+// percent escapes are decoded first, as a browser does.
 QString RefLocalPath(const QString &pagePath, const QString &ref);
 
 // One problem the page check reports: the text and style of its message box.

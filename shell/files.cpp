@@ -196,12 +196,16 @@ QString ResolveRelativePath(const QString &docPath, QString &ref)
     // A reference at the root ("/a.gif") is taken relative to the document.
     if (refDir == QStringLiteral("/"))
         refDir.clear();
-    while (refDir.startsWith(QStringLiteral(".."))) {
-        refDir = refDir.mid(3);
+    // Each leading ".." climbs one directory; the parts are counted off
+    // before refDir is cut once, so a long climb costs only its length.
+    qsizetype up = 0;
+    while (QStringView(refDir).mid(up).startsWith(QLatin1String(".."))) {
+        up += 3;
         const qsizetype cut = docDir.lastIndexOf(Sep);
         if (cut >= 0)
-            docDir = docDir.left(cut);
+            docDir.truncate(cut);
     }
+    refDir = refDir.mid(up);
     QString result = docDir + Sep + JoinPath(refDir, name);
     ReplaceInPlace(result, QStringLiteral("//"), QStringLiteral("/"), 1);
     return result;

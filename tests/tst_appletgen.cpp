@@ -1,11 +1,15 @@
 // The animation applet and control-panel applet texts.
 #include "applet/appletgen.h"
+#include "applet/references.h"
 #include "shell/globals.h"
 #include "support/testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +190,7 @@ private slots:
     {
         QDir(program_.path()).removeRecursively();
         QDir().mkpath(program_.filePath("temp"));
+        ForgetTempCopies(program_.filePath("temp"));  // as a new project does
     }
 
     void goldenTexts_data();
@@ -208,6 +213,10 @@ private slots:
     void valuesNeverBreakMarkup();
     void sequenceWithoutFrames();
     void inWindowCopiesFilesUnderBareNames();
+    void sameNamedFramesGetOwnCopies_data();
+    void sameNamedFramesGetOwnCopies();
+    void everyFileKindGetsItsOwnCopy();
+    void editedSourceIsCopiedAgain();
     void previewsCopyTheClassFile();
     void panelGolden_data();
     void panelGolden();
@@ -348,7 +357,22 @@ void TestAppletGen::codeBaseByMode()
     QVERIFY(animation(f, twoFrames(), Mode::MakeCode).startsWith("<APPLET CodeBase=\"classes\" Code="));
     QVERIFY(animation(f, twoFrames(), Mode::Preview)
                 .startsWith("<APPLET CodeBase=\"file:///web/anim/classes\" Code="));
-    QVERIFY(animation(f, twoFrames(), Mode::InWindow).startsWith("<APPLET CodeBase=\"classes\" Code="));
+    // The in-window page lies in the temporary directory: the folder's own URL.
+    QVERIFY(animation(f, twoFrames(), Mode::InWindow)
+                .startsWith("<APPLET CodeBase=\"file:///web/anim/classes\" Code="));
+    f.chkcntSpeed = true;
+    QVERIFY(MakeControlPanelAppletText(f, twoFrames(), context(Mode::InWindow))
+                .startsWith("\r\n<APPLET CodeBase=\"file:///web/anim/classes\" Code=\"duzevod.arodi\""));
+    f.chkcntSpeed = false;
+
+    // A folder typed relative to the project is that folder of the project's.
+    f.txtOptions[2] = "classes";
+    QVERIFY(animation(f, twoFrames(), Mode::MakeCode).startsWith("<APPLET CodeBase=\"classes\" Code="));
+    QVERIFY(animation(f, twoFrames(), Mode::Preview)
+                .startsWith("<APPLET CodeBase=\"file:///web/anim/classes\" Code="));
+    QVERIFY(animation(f, twoFrames(), Mode::InWindow)
+                .startsWith("<APPLET CodeBase=\"file:///web/anim/classes\" Code="));
+    f.txtOptions[2] = "/web/anim/classes";
 
     // Never saved: no code base in make-code mode, a file URL in the browser preview.
     AppletContext ctx = context(Mode::MakeCode);
@@ -548,16 +572,160 @@ void TestAppletGen::inWindowCopiesFilesUnderBareNames()
     FileLists files;
     AppletOutcome out;
     const QString text = MakeAnimationAppletText(f, anims, ctx, files, out);
-    QCOMPARE(param(text, "imagelist_0"), QString("a.gif, b.gif"));
+    // B.GIF came from elsewhere: b.gif gets a name of its own.
+    QCOMPARE(param(text, "imagelist_0"), QString("a.gif, b_2.gif"));
     QCOMPARE(param(text, "background"), QString("bg.gif"));
     QCOMPARE(param(text, "collision_Sound"), QString("hit.au"));
 
     const QDir temp(program_.filePath("temp"));
     QCOMPARE(temp.entryList(QDir::Files, QDir::Name),
-             (QStringList{"B.GIF", "a.gif", "bg.gif", "hit.au"}));
+             (QStringList{"B.GIF", "a.gif", "b_2.gif", "bg.gif", "hit.au"}));
     QFile old(temp.filePath("B.GIF"));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old B"));
+}
+
+// Frames of equal names from different folders, in any letter case: each
+// source file has its own copy, and the reference names it as on disk.
+void TestAppletGen::sameNamedFramesGetOwnCopies_data()
+{
+    QTest::addColumn<QStringList>("frames");  // below the program directory
+    QTest::addColumn<QString>("imagelist");
+    QTest::newRow("two folders") << QStringList{"x/a.gif", "y/a.gif"} << "a.gif, a_2.gif";
+    QTest::newRow("other letter case") << QStringList{"x/a.gif", "z/A.gif"} << "a.gif, A_2.gif";
+    QTest::newRow("three folders") << QStringList{"x/a.gif", "y/a.gif", "z/A.gif"} << "a.gif, a_2.gif, A_3.gif";
+    QTest::newRow("one file twice") << QStringList{"x/a.gif", "y/a.gif", "x/a.gif"} << "a.gif, a_2.gif, a.gif";
+    QTest::newRow("named like a later copy")
+        << QStringList{"x/a.gif", "y/a.gif", "w/a_2.gif"} << "a.gif, a_2.gif, a_2_2.gif";
+    QTest::newRow("a control-panel picture's name") << QStringList{"x/JoyNW.gif"} << "JoyNW_2.gif";
+    QTest::newRow("an applet class's name") << QStringList{"x/mova3simple.class"} << "mova3simple_2.class";
+    QTest::newRow("blanks and umlauts, no extension")
+        << QStringList{"My Wörk/bild ä", "Ünter Ordner/bild ä"} << "bild ä, bild ä_2";
+}
+
+void TestAppletGen::sameNamedFramesGetOwnCopies()
+{
+    QFETCH(QStringList, frames);
+    QFETCH(QString, imagelist);
+    QList<FrameEntry> entries;
+    for (const QString &rel : frames) {
+        const QString path = program_.filePath(rel);
+        QDir().mkpath(QFileInfo(path).path());
+        writeFile(path, rel.toUtf8());
+        entries << frame(path);
+    }
+    MainFields f = newFields();
+    f.chkcntPause = true;
+    writeFile(program_.filePath("joynw.gif"), "control panel");
+    writeFile(program_.filePath("mova3simple.class"), "applet");
+    const QString text = animation(f, {sequence(entries)}, Mode::InWindow)
+        + MakeControlPanelAppletText(f, {sequence(entries)}, context(Mode::InWindow));
+    QCOMPARE(param(text, "imagelist_0"), imagelist);
+
+    const QStringList refs = imagelist.split(", ");
+    const QDir temp(program_.filePath("temp"));
+    for (int i = 0; i < frames.size(); ++i) {
+        QVERIFY2(temp.entryList(QDir::Files).contains(refs.at(i)), qPrintable(refs.at(i)));
+        QFile copy(temp.filePath(refs.at(i)));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), frames.at(i).toUtf8());
+    }
+    // The program's own files beside the page stay the program's.
+    QFile panel(temp.filePath("joynw.gif"));
+    QVERIFY(panel.open(QIODevice::ReadOnly));
+    QCOMPARE(panel.readAll(), QByteArray("control panel"));
+}
+
+// Every kind of file the page names by bare name: sounds of the project,
+// of a sequence and of collisions, background, startup and end images.
+void TestAppletGen::everyFileKindGetsItsOwnCopy()
+{
+    MainFields f = newFields();
+    f.caption = ProgramTitle + " - " + program_.filePath("show.vk3");
+    const auto source = [this](const QString &rel) {
+        const QString path = program_.filePath(rel);
+        QDir().mkpath(QFileInfo(path).path());
+        writeFile(path, rel.toUtf8());
+        return path;
+    };
+    f.txtprop[3] = "b/p.gif";  // references relative to the project
+    f.txtprop[5] = "s/p.gif";
+    f.txtEndImage = source("e/p.gif");
+    source("b/p.gif");
+    source("s/p.gif");
+    f.txtprop[4] = source("m/s.au");
+    f.txtCollSound = source("c/s.au");
+    QVector<Animation> anims = {sequence({frame(source("f/p.gif"))})};
+    anims[0].AnimSound = source("q/s.au");
+    AppletContext ctx = context(Mode::InWindow);
+    ctx.documentPath = program_.filePath("show.vk3");
+    FileLists files;
+    AppletOutcome out;
+    const QString text = MakeAnimationAppletText(f, anims, ctx, files, out);
+
+    const QMap<QString, QString> expected{{"background", "b/p.gif"}, {"startup", "s/p.gif"},
+                                          {"endimage", "e/p.gif"}, {"imagelist_0", "f/p.gif"},
+                                          {"soundtrack", "m/s.au"}, {"collision_Sound", "c/s.au"},
+                                          {"soundtrack_0", "q/s.au"}};
+    QSet<QString> names;
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        const QString name = param(text, it.key());
+        QVERIFY2(!name.contains('/'), qPrintable(it.key() + ": " + name));
+        names << name.toLower();
+        QFile copy(program_.filePath("temp/" + name));
+        QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(it.key() + ": " + name));
+        QCOMPARE(copy.readAll(), it.value().toUtf8());
+    }
+    QCOMPARE(names.size(), expected.size());
+
+    // The browser preview's page lies in the temporary directory too: its
+    // sounds name their own copies. The make-code text names the files as
+    // they are to be put beside the user's page.
+    const QString preview = MakeAnimationAppletText(f, anims, context(Mode::Preview), files, out);
+    QCOMPARE(param(preview, "collision_Sound"), param(text, "collision_Sound"));
+    QCOMPARE(param(preview, "soundtrack_0"), param(text, "soundtrack_0"));
+    const QString code = MakeAnimationAppletText(f, anims, context(Mode::MakeCode), files, out);
+    QCOMPARE(param(code, "soundtrack"), QString("s.au"));
+    QCOMPARE(param(code, "collision_Sound"), QString("s.au"));
+    QCOMPARE(param(code, "soundtrack_0"), QString("s.au"));
+}
+
+// A source edited since its copy was made, or a copy that went, is copied
+// again; the name stays.
+void TestAppletGen::editedSourceIsCopiedAgain()
+{
+    const QString a = program_.filePath("x/a.gif");
+    const QString b = program_.filePath("y/a.gif");
+    QDir().mkpath(program_.filePath("x"));
+    QDir().mkpath(program_.filePath("y"));
+    writeFile(a, "first A");
+    writeFile(b, "first B");
+    const QVector<Animation> anims = {sequence({frame(a), frame(b)})};
+    const QString copyA = program_.filePath("temp/a.gif");
+    const QString copyB = program_.filePath("temp/a_2.gif");
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    QCOMPARE(param(animation(newFields(), anims, Mode::InWindow), "imagelist_0"), QString("a.gif, a_2.gif"));
+    QCOMPARE(bytes(copyB), QByteArray("first B"));
+
+    // Edited on disk, same size, a moment later.
+    writeFile(b, "later B");
+    QFile edited(b);
+    QVERIFY(edited.open(QIODevice::ReadWrite));
+    QVERIFY(edited.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    edited.close();
+    QFile::remove(copyA);
+    QCOMPARE(param(animation(newFields(), anims, Mode::InWindow), "imagelist_0"), QString("a.gif, a_2.gif"));
+    QCOMPARE(bytes(copyB), QByteArray("later B"));
+    QCOMPARE(bytes(copyA), QByteArray("first A"));
+
+    // A copy that something else wrote over is made again as well.
+    writeFile(copyA, "overwritten");
+    animation(newFields(), anims, Mode::InWindow);
+    QCOMPARE(bytes(copyA), QByteArray("first A"));
 }
 
 void TestAppletGen::previewsCopyTheClassFile()

@@ -92,6 +92,12 @@ private slots:
         QTest::newRow("unknown or unfinished entities kept")
             << "<applet code=x.class><param value=\"&copy;.gif, a&amp.gif, &#0;.gif, &#xD800;.gif, z&\"></applet>"
             << QStringList{"&copy;.gif", "a&amp.gif", "&#0;.gif", "&#xD800;.gif", "x.class"};
+        QTest::newRow("runs of & and the longest reference")
+            << "<applet code=x.class><param value=\"&&&amp;.gif, &#x1F600;.gif, &#x0001F600;.gif, &;.gif\"></applet>"
+            << QStringList{"&&&.gif", QString::fromUtf8("\xF0\x9F\x98\x80.gif"), "&#x0001F600;.gif", "&;.gif", "x.class"};
+        const QString amps(400000, QLatin1Char('&'));
+        QTest::newRow("a value of 400,000 &") << "<applet code=x.class><param value=\"" + amps + "&amp;a.gif\"></applet>"
+                                              << QStringList{amps + "&a.gif", "x.class"};
 
         // Archives, relative to the code base.
         QTest::newRow("archive") << "<applet codebase=cls code=x.class archive=\"lib/a.jar, b.jar\"></applet>"
@@ -139,6 +145,17 @@ private slots:
             big += param(QStringLiteral("p%1").arg(i), QStringLiteral("%1").arg(i));
         big += param("last", "far.gif") + kEnd;
         QTest::newRow("far into a long block") << big << QStringList{"far.gif", "x.class"};
+
+        // Tens of thousands of names, each collected once at its first place.
+        QString many = QStringLiteral("<applet codebase=\"") + QStringLiteral("./").repeated(50000)
+            + QStringLiteral("cls\" code=x.class>\r\n");
+        QStringList manyRefs;
+        for (int i = 0; i < 20000; ++i) {
+            many += param(QStringLiteral("p%1").arg(i), QStringLiteral("f%1.gif, f%2.gif").arg(i).arg(i / 2));
+            manyRefs << QStringLiteral("f%1.gif").arg(i);
+        }
+        manyRefs << QStringLiteral("cls/x.class");
+        QTest::newRow("40,000 names, half of them repeats") << many + kEnd << manyRefs;
     }
     void collect()
     {
@@ -155,6 +172,18 @@ private slots:
         AddUniqueRef(QString());
         AddUniqueRef(QStringLiteral("x.class"));
         QCOMPARE(AppletRefs.size(), 3);
+
+        // Many names, some of them there already.
+        AppletRefs = QStringList{"n7.gif", "n3.gif"};
+        QString page = QStringLiteral("<applet code=n3.gif>");
+        QStringList want = AppletRefs;
+        for (int i = 0; i < 30000; ++i) {
+            page += QStringLiteral("<param value=n%1.gif>").arg(i % 20000);
+            if (i < 20000 && i != 7 && i != 3)
+                want << QStringLiteral("n%1.gif").arg(i);
+        }
+        ScanAppletTags(page);
+        QCOMPARE(AppletRefs, want);
         AppletRefs.clear();
     }
 
@@ -204,6 +233,8 @@ private slots:
         QTest::newRow("up two") << "/web/a/b/page.htm" << "../../a.gif" << "/web/a.gif";
         QTest::newRow("dot steps") << "/web/page.htm" << "./img/../a.gif" << "/web/a.gif";
         QTest::newRow("file URL") << "/web/page.htm" << "file:///home/u/a.gif" << "/home/u/a.gif";
+        QTest::newRow("far above the root") << "/web/a/page.htm" << QStringLiteral("../").repeated(100000) + "x.gif"
+                                            << "/x.gif";
         QTest::newRow("file URL in capitals") << "/web/page.htm" << "FILE:///home/u/a.gif" << "/home/u/a.gif";
     }
     void localPath()

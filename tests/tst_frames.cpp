@@ -5,9 +5,12 @@
 #include "mainwindow_fixture.h"
 #include "project/frameops.h"
 #include "project/frames.h"
+#include "project/projectfile.h"
+#include "project/projectformat.h"
 
 #include <QComboBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -66,6 +69,7 @@ private slots:
     void placement_data();
     void placement();
     void extentIsTheLargestFrame();
+    void damagedFileAddsNoExtentWhereverWorkedOut();
 
     void addBuildsTheStrip();
     void eighthFrameWidensTheStrip();
@@ -214,8 +218,8 @@ void TestFrames::extentIsTheLargestFrame()
     const QString big = dir.filePath("big.gif"), tall = dir.filePath("tall.jpg");
     QVERIFY(WriteGifFile(TestPicture(120, 30, Qt::blue), big));
     QVERIFY(TestPicture(40, 90, Qt::green).save(tall, "JPEG"));
-    QCOMPARE(FrameImageSize(big), QSize(120, 30));
-    QVERIFY(!FrameImageSize(dir.filePath("missing.gif")).isValid());
+    QCOMPARE(FrameExtent(big), QSize(120, 30));
+    QVERIFY(!FrameExtent(dir.filePath("missing.gif")).isValid());
 
     Animation seq;
     AppendFrame(seq, big);
@@ -230,6 +234,63 @@ void TestFrames::extentIsTheLargestFrame()
     QCOMPARE(seq.AnimWidth, qint16(120));
     RaiseExtent(seq, QSize());
     QCOMPARE(seq.AnimHeight, qint16(90));
+}
+
+// A file whose header claims 30000x30000 but holds no picture sizes nothing:
+// not the strip's current sequence, nor one not shown when the project
+// opened, nor one shown later or after a deletion.
+void TestFrames::damagedFileAddsNoExtentWhereverWorkedOut()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QString damaged = win.program.file("damaged.gif");
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // A screen and an image of 30000x30000, cut off where the picture's data begins.
+        f.write(QByteArray("GIF89a\x30\x75\x30\x75\x00\x00\x00"
+                           "\x2c\x00\x00\x00\x00\x30\x75\x30\x75\x00\x08",
+                           24));
+    }
+    QCOMPARE(QImageReader(damaged).size(), QSize(30000, 30000));
+    QVERIFY(!FrameExtent(damaged).isValid());
+    const QString good = win.picture("good.gif", 100, 80, Qt::red);
+    const QString other = win.picture("other.jpg", 60, 90, Qt::green);
+    QCOMPARE(FrameExtent(good), QSize(100, 80));
+
+    QVector<Animation> anims(2);
+    const QStringList files[2] = {{damaged, good}, {other, damaged}};
+    for (int i = 0; i < 2; ++i) {
+        anims[i].SetFrameCount(2);
+        for (int j = 1; j <= 2; ++j)
+            anims[i].FrameList[j] = {files[i][j - 1], QString(), QString::number(j)};
+    }
+    const QString path = win.program.file("damaged.vk3");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(WriteProject3(w.ReadFields(), anims));
+    }
+    // What the Open command does once the file is chosen.
+    LoadProject3(path);
+    w.cmbCurrentAnimation_Click();
+    QCOMPARE(int(CurrentAnimation), 1);
+    const auto extent = [](int i) { return QSize(Animations[i].AnimWidth, Animations[i].AnimHeight); };
+    QCOMPARE(extent(0), QSize(100, 80));
+    QCOMPARE(extent(1), QSize(60, 90));
+    // The strip shown twice by the Open command keeps its pictures.
+    QCOMPARE(w.ThumbnailAt(1)->pixmap().size(), w.ThumbnailArea());
+    QVERIFY(w.ThumbnailAt(2)->pixmap().isNull());
+    w.cmbCurrentAnimation->setCurrentRow(0);
+    QCOMPARE(extent(0), QSize(100, 80));
+    w.cmbCurrentAnimation->setCurrentRow(1);
+    QCOMPARE(extent(1), QSize(60, 90));
+    QCOMPARE(extent(0), QSize(100, 80));
+
+    // With the good frame gone, the damaged one left sizes nothing.
+    w.cmbCurrentAnimation->setCurrentRow(0);
+    w.imgTrash_DragDrop(w.ThumbnailAt(2), 0, 0);
+    QCOMPARE(extent(0), QSize(0, 0));
 }
 
 void TestFrames::addBuildsTheStrip()
@@ -365,16 +426,11 @@ void TestFrames::addAfterARemovalFindsTheLastPosition()
     const QString a = win.picture("a.gif", 16, 16, Qt::red);
     for (int i = 0; i < 3; ++i)
         AddFrameFile(a);
-    // Frame 2 taken out as the guillotine does: a hole at index 2, the
-    // pair at index 3 moved to slot 2.
-    delete w.ledframe.take(2);
-    delete w.lblFrame.take(2);
-    w.ledframe[3]->move(56, 0);
-    w.lblFrame[3]->move(56, 48);
-    frmMain::SetStripTag(w.ledframe[3], "2");
-    frmMain::SetStripTag(w.lblFrame[3], "2");
-    CurrentSequence().SetFrameCount(2);
-    FramesShown = 2;
+    // Frame 2 taken out on the guillotine: a hole at index 2, the pair at
+    // index 3 moved to slot 2.
+    w.imgTrash_DragDrop(w.ThumbnailAt(2), 0, 0);
+    QCOMPARE(FramesShown, qint16(2));
+    QCOMPARE(w.ThumbnailAt(2), w.ledframe.value(3));
 
     AddFrameFile(win.picture("d.gif", 16, 16, Qt::green));
     QCOMPARE(LastStripIndex, qint16(4));

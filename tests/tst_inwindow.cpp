@@ -7,17 +7,28 @@
 #include "mainwindow_fixture.h"
 #include "platform/appletcontainer.h"
 #include "platform/busy.h"
+#include "platform/messages.h"
 #include "project/frames.h"
 #include "shell/files.h"
+#include "shell/startup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
+#include <QProcess>
 #include <QtTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <csignal>
 
 namespace {
 
@@ -53,6 +64,40 @@ void Touch(const QString &path)
 
 const QString kJdkProblem = QStringLiteral("There is a problem with your Java Development Kit Installation!");
 
+// The value of one param line of a page; "" when it is missing.
+QString Param(const QString &text, const QString &name)
+{
+    const QString start = QStringLiteral("<param name=\"") + name + QStringLiteral("\" value=\"");
+    const qsizetype at = text.indexOf(start);
+    if (at < 0)
+        return QString();
+    const qsizetype from = at + start.size();
+    return text.mid(from, text.indexOf(QLatin1Char('"'), from) - from);
+}
+
+// The code bases of a page's applet elements, in order.
+QStringList CodeBases(const QString &text)
+{
+    static const QRegularExpression codeBase(QStringLiteral("<APPLET CodeBase=\"([^\"]*)\" Code=\"([^\"]*)\""));
+    QStringList out;
+    for (auto it = codeBase.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out << m.captured(1) + QLatin1Char('|') + m.captured(2);
+    }
+    return out;
+}
+
+// The local file a reference names when a viewer resolves it against base
+// (a local folder or a file URL of one), as a folder when asked.
+QString Resolve(const QString &baseDir, const QString &ref, bool folder = false)
+{
+    const QUrl base = QUrl::fromLocalFile(baseDir + QLatin1Char('/'));
+    QString r = ref;
+    if (folder && !r.endsWith(QLatin1Char('/')))
+        r += QLatin1Char('/');
+    return base.resolved(QUrl(r, QUrl::TolerantMode)).toLocalFile();
+}
+
 // PATH for one test.
 class PathFixture {
 public:
@@ -62,6 +107,63 @@ private:
     QByteArray old_;
 };
 
+
+// Runs the program as a user does: the main window loaded, a saved project
+// previewed in the window, then, once the file argv[3] is there, ended as
+// argv[2] says ("quit": the toolbar's Quit, "close": the window's close box,
+// "wait": not at all, until it is killed).
+int RunProgramWithPreview(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString how = QString::fromLocal8Bit(argv[2]);
+    const QString started = QString::fromLocal8Bit(argv[3]);
+    ProgramDirFixture program;
+    MessageRecorder messages;
+    QFile ini(SettingsFileFor(ProgramDir(), QCoreApplication::applicationFilePath()));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 2;
+    ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    ini.close();
+    Main();
+    frmMain *w = frmMain::existing();
+    if (!w)
+        return 3;
+    QTimer::singleShot(0, w, [w, &program, how] {
+        w->setWindowTitle(ProgramTitle + QStringLiteral(" - ") + program.file(QStringLiteral("show.vk3")));
+        const QString frame = program.file(QStringLiteral("a.gif"));
+        WriteGifFile(TestPicture(20, 10, Qt::red), frame);
+        AddFrameFile(frame);
+        w->tabMain->setCurrentIndex(frmMain::PagePreview);
+        w->cmdPreview_Click();
+    });
+    // Ended once the viewer has said it runs.
+    auto *poll = new QTimer(w);
+    QObject::connect(poll, &QTimer::timeout, w, [w, poll, how, started] {
+        if (!QFile::exists(started))
+            return;
+        poll->stop();
+        if (how == QLatin1String("quit"))
+            w->elatool_Click(7);
+        else if (how == QLatin1String("close"))
+            w->close();
+    });
+    poll->start(20);
+    return app.exec();
+}
+
+// True while the process runs (a zombie has ended).
+bool Running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
+const char kProgramSwitch[] = "--program-with-preview";
 } // namespace
 
 class TestInWindow : public QObject {
@@ -328,7 +430,7 @@ private slots:
     }
 
     // The window keeps the size of the last larger applet, and the scroll
-    // bars move the container 10 pixels past the area's edge.
+    // bars move the container by their value.
     void previewsSizeTheContainerAndScroll()
     {
         frmMain &w = Saved();
@@ -347,16 +449,163 @@ private slots:
         QCOMPARE(w.olePreview->size(), QSize(505, 325));
 
         w.scrpreviewv->setValue(50);
-        QCOMPARE(w.olePreview->y(), -60);
-        QCOMPARE(fake.Geometry().top(), -60);
+        QCOMPARE(w.olePreview->y(), -50);
+        QCOMPARE(fake.Geometry().top(), -50);
         w.scrpreviewh->setValue(7);
-        QCOMPARE(w.olePreview->x(), -17);
-        w.scrpreviewh->setValue(0);
-        QCOMPARE(w.olePreview->x(), -10);
+        QCOMPARE(w.olePreview->x(), -7);
         QCOMPARE(w.olePreview->size(), QSize(505, 325));
         // The next preview keeps the scrolled place.
         Preview(w, QStringLiteral("500"), QStringLiteral("300"));
-        QCOMPARE(w.olePreview->pos(), QPoint(-10, -60));
+        QCOMPARE(w.olePreview->pos(), QPoint(-7, -50));
+        // Scrolled back, the applet's first place shows at the top left.
+        w.scrpreviewh->setValue(0);
+        w.scrpreviewv->setValue(0);
+        QCOMPARE(w.olePreview->pos(), QPoint(0, 0));
+        QCOMPARE(fake.Geometry().topLeft(), QPoint(0, 0));
+    }
+
+    // Frames of equal names from different folders each show their own
+    // picture, and a frame edited on disk shows its new picture at the next
+    // preview, with no New or Open in between.
+    void sameNamedFramesShowTheirOwnPictures()
+    {
+        frmMain &w = Saved();
+        QVERIFY(QDir().mkpath(win->program.file(QStringLiteral("x"))));
+        QVERIFY(QDir().mkpath(win->program.file(QStringLiteral("Ünter Ordner"))));
+        const QString first = win->picture(QStringLiteral("x/a.gif"), 20, 10, Qt::green);
+        const QString second = win->picture(QStringLiteral("Ünter Ordner/A.gif"), 20, 10, Qt::yellow);
+        AddFrameFile(first);
+        AddFrameFile(second);
+
+        w.cmdPreview_Click();
+        const QString pageDir = QFileInfo(fake.Page()).path();
+        QStringList refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0"))
+                               .split(QStringLiteral(", "));
+        QCOMPARE(refs.size(), 4);
+        const QStringList sources{win->program.file(QStringLiteral("a.gif")),
+                                  win->program.file(QStringLiteral("b.gif")), first, second};
+        for (int i = 0; i < refs.size(); ++i)
+            QCOMPARE(ReadAll(Resolve(pageDir, refs.at(i))), ReadAll(sources.at(i)));
+        QCOMPARE(QSet<QString>(refs.begin(), refs.end()).size(), 4);
+
+        WriteGifFile(TestPicture(20, 10, Qt::magenta), second);
+        QFile edited(second);
+        QVERIFY(edited.open(QIODevice::ReadWrite));
+        QVERIFY(edited.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
+        edited.close();
+        w.cmdPreview_Click();
+        refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0")).split(QStringLiteral(", "));
+        QCOMPARE(ReadAll(Resolve(pageDir, refs.at(3))), ReadAll(second));
+    }
+
+    // A project in nested folders with blanks and umlauts: the page's code
+    // bases, resolved against the page's own folder, lead to the class files.
+    void codeBaseLeadsToTheClassFiles()
+    {
+        frmMain &w = Saved();
+        const QString folder = win->program.file(QStringLiteral("Mein Projekt/Ölbild ä"));
+        const QString classes = folder + QStringLiteral("/Klassen dir");
+        QVERIFY(QDir().mkpath(classes));
+        const QString project = folder + QStringLiteral("/show.vk3");
+        w.setWindowTitle(ProgramTitle + QStringLiteral(" - ") + project);
+        win->program.writeFile(QStringLiteral("mova3simple.class"), "animation applet");
+        win->program.writeFile(QStringLiteral("duzevod.arodi"), "control panel");
+        w.txtOptions[2]->setText(classes);
+        w.chkcntSpeed->setChecked(true);
+
+        w.cmdPreview_Click();
+        const QString page = fake.Page();
+        const QString text = QString::fromUtf8(ReadAll(page));
+        const QStringList bases = CodeBases(text);
+        QCOMPARE(bases.size(), 2);
+        const QString pageDir = QFileInfo(page).path();
+        for (const QString &entry : bases) {
+            const QString base = entry.section(QLatin1Char('|'), 0, 0);
+            const QString code = entry.section(QLatin1Char('|'), 1);
+            const QString classFile = JoinPath(Resolve(pageDir, base, true), code);
+            QVERIFY2(QFileInfo(classFile).isFile(), qPrintable(base + QStringLiteral(" -> ") + classFile));
+            QCOMPARE(ReadAll(classFile), ReadAll(win->program.file(code)));
+        }
+        // Every frame the page names is beside it.
+        for (const QString &ref : Param(text, QStringLiteral("imagelist_0")).split(QStringLiteral(", ")))
+            QVERIFY2(QFileInfo(Resolve(pageDir, ref)).isFile(), qPrintable(ref));
+    }
+
+    // Save As into another folder: the references the project holds lead to
+    // the same files, in the project file, the make-code text and both previews.
+    void saveAsKeepsTheReferences()
+    {
+        frmMain &w = Saved();
+        const QString oldDir = win->program.file(QStringLiteral("Mein Projekt/Ölbild"));
+        const QString newDir = win->program.file(QStringLiteral("Neuer Ördner"));
+        const QString pics = win->program.file(QStringLiteral("Bilder ä"));
+        QVERIFY(QDir().mkpath(oldDir + QStringLiteral("/classes")));
+        QVERIFY(QDir().mkpath(newDir));
+        QVERIFY(QDir().mkpath(pics));
+        const QString oldProject = oldDir + QStringLiteral("/show.vk3");
+        const QString newProject = newDir + QStringLiteral("/kopie.vk3");
+        w.setWindowTitle(ProgramTitle + QStringLiteral(" - ") + oldProject);
+        DocumentPath = oldProject;
+        const QString bg = win->picture(QStringLiteral("Bilder ä/bg.gif"), 8, 8, Qt::green);
+        const QString start = win->picture(QStringLiteral("Bilder ä/start.gif"), 8, 8, Qt::yellow);
+        win->program.writeFile(QStringLiteral("mova3simple.class"), "animation applet");
+
+        // The two images chosen as a user does; a class folder typed relative.
+        QString choose;
+        SetModalHandler([&choose](QDialog *d) {
+            auto *dlg = qobject_cast<QFileDialog *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->selectFile(choose);
+            return int(QDialog::Accepted);
+        });
+        const QString cwd = QDir::currentPath();
+        choose = bg;
+        w.imgBrowse_Click(1);
+        choose = start;
+        w.imgBrowse_Click(3);
+        QDir::setCurrent(cwd);
+        QCOMPARE(w.txtprop[3]->text(), QStringLiteral("../../Bilder ä/bg.gif"));
+        QCOMPARE(w.txtprop[5]->text(), QStringLiteral("../../Bilder ä/start.gif"));
+        w.txtOptions[2]->setText(QStringLiteral("classes"));
+
+        choose = newProject;
+        w.elatool_Click(3);  // Save: always asks for the name
+        SetModalHandler({});
+        QCOMPARE(w.windowTitle(), ProgramTitle + QStringLiteral(" - ") + newProject);
+        QCOMPARE(w.txtprop[3]->text(), QStringLiteral("../Bilder ä/bg.gif"));
+        QCOMPARE(w.txtprop[5]->text(), QStringLiteral("../Bilder ä/start.gif"));
+        QCOMPARE(w.txtOptions[2]->text(), QStringLiteral("../Mein Projekt/Ölbild/classes"));
+        QVERIFY(!ProjectDirty);
+        const QByteArray saved = ReadAll(newProject);
+        QVERIFY(saved.contains(QStringLiteral("Background :  ../Bilder ä/bg.gif\r\n").toUtf8()));
+        QVERIFY(saved.contains(QStringLiteral("Startup Img : ../Bilder ä/start.gif\r\n").toUtf8()));
+
+        // Make-code text: references from the new folder, where the page goes.
+        HtmlText = MakeAnimationApplet();
+        QCOMPARE(QFileInfo(Resolve(newDir, Param(HtmlText, QStringLiteral("background")))).canonicalFilePath(),
+                 QFileInfo(bg).canonicalFilePath());
+        QCOMPARE(QFileInfo(Resolve(newDir, Param(HtmlText, QStringLiteral("startup")))).canonicalFilePath(),
+                 QFileInfo(start).canonicalFilePath());
+        QVERIFY(HtmlText.startsWith(QStringLiteral("<APPLET CodeBase=\"../Mein Projekt/Ölbild/classes\"")));
+
+        // Browser preview: file URLs of the same files.
+        PreviewMode = true;
+        const QString browser = MakeAnimationApplet();
+        PreviewMode = false;
+        const QString pageDir = TempDir();
+        QCOMPARE(Resolve(pageDir, Param(browser, QStringLiteral("background"))), bg);
+        QCOMPARE(Resolve(pageDir, Param(browser, QStringLiteral("startup"))), start);
+
+        // In-window preview: copies of the same files beside the page.
+        w.cmdPreview_Click();
+        const QString page = QString::fromUtf8(ReadAll(fake.Page()));
+        QCOMPARE(ReadAll(Resolve(pageDir, Param(page, QStringLiteral("background")))), ReadAll(bg));
+        QCOMPARE(ReadAll(Resolve(pageDir, Param(page, QStringLiteral("startup")))), ReadAll(start));
+        const QString classFile = JoinPath(Resolve(pageDir, CodeBases(page).value(0).section('|', 0, 0), true),
+                                           QStringLiteral("mova3simple.class"));
+        QCOMPARE(ReadAll(classFile), QByteArray("animation applet"));
+        QVERIFY(classFile.startsWith(oldDir + QStringLiteral("/classes/")));
     }
 
     void stopHidesAndStops()
@@ -400,6 +649,50 @@ private slots:
         c.Stop();  // stopping twice is harmless
     }
 
+    // The applet viewer the preview started ends with the program, however
+    // the program ends. A stand-in viewer on PATH tells its process id.
+    void viewerEndsWithTheProgram_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Quit on the toolbar") << "quit";
+        QTest::newRow("the window closed") << "close";
+        QTest::newRow("the program killed") << "wait";
+    }
+
+    void viewerEndsWithTheProgram()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir bin;
+        const QString pidFile = bin.filePath(QStringLiteral("viewer.pid"));
+        const QString script = bin.filePath(QStringLiteral("appletviewer"));
+        {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\necho $$ > '" + pidFile.toLocal8Bit() + ".new'\nmv '" + pidFile.toLocal8Bit()
+                    + ".new' '" + pidFile.toLocal8Bit() + "'\nexec sleep 30\n");
+        }
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        PathFixture path(bin.path() + QStringLiteral(":/usr/bin:/bin"));
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kProgramSwitch), how, pidFile});
+        QVERIFY(program.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);
+        const qint64 viewer = ReadAll(pidFile).trimmed().toLongLong();
+        QVERIFY(viewer > 0);
+        if (how == QLatin1String("wait"))
+            program.kill();
+        QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(20000));
+        if (how != QLatin1String("wait")) {
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(viewer), 5000);
+        if (Running(viewer))
+            ::kill(pid_t(viewer), SIGKILL);  // the stand-in this test started
+    }
+
     void noAppletViewerMeansNotReady()
     {
         QTemporaryDir empty;
@@ -411,5 +704,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInWindow)
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], kProgramSwitch) == 0)
+        return RunProgramWithPreview(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestInWindow tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_inwindow.moc"

@@ -152,6 +152,42 @@ private slots:
         QCOMPARE(msgs, (QStringList{missing(gone), missing(root + "/x.class")}));
     }
 
+    // A browser decodes percent escapes before it looks a file up; so does the check.
+    void percentEscapes_data()
+    {
+        QTest::addColumn<QStringList>("files");  // below the web directory
+        QTest::addColumn<QString>("html");       // %1: the web directory
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none{"0|" + kNoErrors};
+        QTest::newRow("escaped blank") << QStringList{"my pic.gif"}
+                                       << "<applet code=x.class><param value=\"my%20pic.gif\"></applet>" << none;
+        QTest::newRow("escaped umlaut") << QStringList{"bild ä.gif"}
+                                        << "<applet code=x.class><param value=\"bild%20%C3%A4.gif\"></applet>" << none;
+        QTest::newRow("file URL") << QStringList{"other dir/c d.gif"}
+                                  << "<applet code=x.class><param value=\"file://%1/other%20dir/c%20d.gif\"></applet>"
+                                  << none;
+        QTest::newRow("code base") << QStringList{"my classes/y.class"}
+                                   << "<applet codebase=\"my%20classes\" code=y.class></applet>" << none;
+        QTest::newRow("a percent sign that escapes nothing")
+            << QStringList{"100%.gif"} << "<applet code=x.class><param value=\"100%.gif\"></applet>" << none;
+        QTest::newRow("missing: the decoded name is reported")
+            << QStringList{} << "<applet code=x.class><param value=\"gone%20file.gif\"></applet>"
+            << QStringList{missing("%1/gone file.gif")};
+    }
+    void percentEscapes()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, html);
+        QFETCH(QStringList, expected);
+        write("x.class");
+        for (const QString &file : files)
+            write(file);
+        QStringList want;
+        for (const QString &e : expected)
+            want << QString(e).replace(QStringLiteral("%1"), root);
+        QCOMPARE(check(QString(html).replace(QStringLiteral("%1"), root)), want);
+    }
+
     void entitiesInReferences()
     {
         write("R&D/a b.gif");

@@ -35,6 +35,7 @@ private slots:
 
     void windowStepsThroughTheStrip();
     void windowPlaysEveryFrameLeftAfterADeletion();
+    void windowWalksALongStrip();
     void windowPlaysAtTheFieldsInterval_data();
     void windowPlaysAtTheFieldsInterval();
     void windowTimerShowsFramesInTurn();
@@ -200,14 +201,10 @@ void TestPlay::windowPlaysEveryFrameLeftAfterADeletion()
     AddFrameFile(win.picture("1.gif", 40, 30, Qt::red));
     AddFrameFile(win.picture("2.gif", 40, 30, Qt::green));
     AddFrameFile(win.picture("3.gif", 40, 30, Qt::blue));
-    // Frame 2 taken out as the guillotine does: a hole at index 2, the pair
-    // at index 3 now at position 2.
-    delete w.ledframe.take(2);
-    delete w.lblFrame.take(2);
-    frmMain::SetStripTag(w.ledframe[3], "2");
-    frmMain::SetStripTag(w.lblFrame[3], "2");
-    CurrentSequence().FrameList.remove(2);
-    FramesShown = 2;
+    // Frame 2 taken out on the guillotine: a hole at index 2, the pair at
+    // index 3 now at position 2.
+    w.imgTrash_DragDrop(w.ThumbnailAt(2), 0, 0);
+    QCOMPARE(FramesShown, qint16(2));
 
     QList<QColor> shown;
     for (int i = 0; i < 3; ++i) {
@@ -215,6 +212,29 @@ void TestPlay::windowPlaysEveryFrameLeftAfterADeletion()
         shown << Shown(w.ledPlay);
     }
     QCOMPARE(shown, (QList<QColor>{Qt::red, Qt::blue, Qt::red}));
+}
+
+// Frames far out of the strip's view, which have no controls, play in turn.
+void TestPlay::windowWalksALongStrip()
+{
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files << win.picture(QStringLiteral("%1.gif").arg(i), 40, 30, colours[i]);
+    for (int i = 0; i < 40; ++i)
+        AddFrameFile(files[i % 3]);
+    QVERIFY(!w.ThumbnailAt(40));
+
+    QList<QColor> shown, expected;
+    for (int i = 0; i < 41; ++i) {
+        w.elaControls_Click(1);
+        shown << Shown(w.ledPlay);
+        expected << colours[(i % 40) % 3];
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(w.PlayPosition, qint16(1));
 }
 
 void TestPlay::windowPlaysAtTheFieldsInterval_data()

@@ -13,8 +13,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringDecoder>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -298,6 +301,7 @@ private slots:
     void saveQuestion();
     void saveQuestionNotAsked();
     void windowRoundTrip();
+    void strayByteKeepsOtherLines();
     void openFillsStripOnce_data();
     void openFillsStripOnce();
 };
@@ -1404,6 +1408,75 @@ void TestProjectFile::windowRoundTrip()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(w.windowTitle(), ProgramTitle);
     QCOMPARE(w.txtprop[0]->text(), QString());
+    MainForm = nullptr;
+}
+
+void TestProjectFile::strayByteKeepsOtherLines()
+{
+    ProgramDirFixture program;
+    writeAll(IniFile, "[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    MessageRecorder messages;
+    DialogAnswer dialog;
+    frmMain w;
+    w.EndProgram = [] {};
+    w.Form_Load();
+    w.show();
+
+    // Non-ASCII paths in the header and in the frame lines, saved by the program.
+    QTemporaryDir site;
+    const QString background = QString::fromUtf8("/web/Grüße/hintergrund.gif");
+    const QString first = site.filePath(QString::fromUtf8("Bilder Ä.jpg"));
+    const QString stray = site.filePath("stray.jpg");
+    const QString last = site.filePath(QString::fromUtf8("ψ€.jpg"));
+    for (const QString &file : {first, stray, last}) {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(file, "JPEG"));
+    }
+    w.txtprop[2]->setText("12,34,56");
+    w.txtprop[3]->setText(background);
+    Animations = QVector<Animation>(1);
+    Animations[0].SetFrameCount(3);
+    Animations[0].FrameList[1] = frame(first, "", "1");
+    Animations[0].FrameList[2] = frame(stray, "", "2");
+    Animations[0].FrameList[3] = frame(last, "", "3");
+    LastAnimation = 0;
+    const QString path = site.filePath("Stray.vk3");
+    dialog.path = path;
+    QVERIFY(SaveProject(0));
+    const QByteArray saved = readAll(path);
+    QVERIFY(saved.contains(background.toUtf8()));
+
+    // An older tool wrote one path on one line in Latin-1: a single byte 0xE9.
+    const QString strayLatin1 = site.filePath(QString::fromUtf8("stréy.jpg"));
+    QVERIFY(QFile::rename(stray, strayLatin1));
+    QByteArray bytes = saved;
+    const qsizetype at = bytes.indexOf(stray.toUtf8());
+    QVERIFY(at > 0);
+    bytes.replace(at, stray.toUtf8().size(), strayLatin1.toLatin1());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString whole = utf8.decode(bytes);
+    QVERIFY(utf8.hasError());
+    writeAll(path, bytes);
+
+    // Open and Save on the toolbar, as the user does.
+    ProjectDirty = false;
+    QTest::mouseClick(w.elatool[2], Qt::LeftButton);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(w.windowTitle(), ProgramTitle + " - " + path);
+    QCOMPARE(w.txtprop[3]->text(), background);
+    QCOMPARE(Animations[0].FrameList[1].ImageFile, first);
+    QCOMPARE(Animations[0].FrameList[2].ImageFile, strayLatin1);
+    QCOMPARE(Animations[0].FrameList[3].ImageFile, last);
+    QCOMPARE(FramesShown, qint16(3));
+    QTest::mouseClick(w.elatool[3], Qt::LeftButton);
+    QVERIFY(messages.messages.isEmpty());
+    QVERIFY(!ProjectDirty);
+
+    // Every other line is written as it was; the stray line now in UTF-8.
+    QByteArray expected = saved;
+    expected.replace(at, stray.toUtf8().size(), strayLatin1.toUtf8());
+    QCOMPARE(readAll(path), expected);
     MainForm = nullptr;
 }
 

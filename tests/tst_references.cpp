@@ -1,6 +1,7 @@
 // File references of the applet text and the temporary directory.
 #include "applet/references.h"
 #include "project/model.h"
+#include "project/rebase.h"
 #include "shell/globals.h"
 #include "support/testenv.h"
 
@@ -58,8 +59,10 @@ private slots:
     void previewUrlsFromFields();
     void documentPathFromCaption();
     void makeReferenceReadsProjectAndSetting();
+    void rebaseForMovedProject_data();
+    void rebaseForMovedProject();
 
-    void copyToTempDirKeepsExistingName();
+    void copyToTempDirGivesEachSourceItsOwnCopy();
     void refreshReplacesWithFreshCopy();
     void refreshKeepsTargetWhenProgramCopyMissing();
     void refreshIntoProgramDirKeepsTheFile();
@@ -206,7 +209,42 @@ void TestReferences::makeReferenceReadsProjectAndSetting()
     QCOMPARE(MakeReference("/Web/Anim/img/a.gif"), QString());
 }
 
-void TestReferences::copyToTempDirKeepsExistingName()
+void TestReferences::rebaseForMovedProject_data()
+{
+    QTest::addColumn<QString>("ref");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("expected");
+    const QString p = kProject;
+    QTest::newRow("into a sibling folder") << "img/bg.gif" << p << "/Web/Other/show.vk3" << "../Anim/img/bg.gif";
+    QTest::newRow("one level deeper") << "../Pics/bg.gif" << p << "/Web/Anim/Deep/new.vk3" << "../../Pics/bg.gif";
+    QTest::newRow("into the file's folder") << "../Pics/bg.gif" << p << "/Web/Pics/x.vk3" << "bg.gif";
+    QTest::newRow("backslashes") << "img\\bg.gif" << p << "/Web/Other/s.vk3" << "../Anim/img/bg.gif";
+    QTest::newRow("blanks and umlauts") << "my pics/bg ü.gif" << p << "/Web/Neue Ördner/s.vk3"
+                                        << "../Anim/my pics/bg ü.gif";
+    QTest::newRow("a folder") << "classes" << p << "/Other/s.vk3" << "../Web/Anim/classes";
+    QTest::newRow("same folder: as it is") << "img\\bg.gif" << p << "/Web/Anim/other.vk3" << "img\\bg.gif";
+    QTest::newRow("absolute path") << "/Art/a.gif" << p << "/Other/s.vk3" << "/Art/a.gif";
+    QTest::newRow("file URL") << "file:///Art/a.gif" << p << "/Other/s.vk3" << "file:///Art/a.gif";
+    QTest::newRow("web address") << "http://x.example/a.gif" << p << "/Other/s.vk3" << "http://x.example/a.gif";
+    QTest::newRow("empty") << "" << p << "/Other/s.vk3" << "";
+    QTest::newRow("never saved") << "img/bg.gif" << "" << "/Other/s.vk3" << "img/bg.gif";
+}
+
+void TestReferences::rebaseForMovedProject()
+{
+    QFETCH(QString, ref);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, expected);
+    const QString moved = RebaseReference(ref, from, to);
+    QCOMPARE(moved, expected);
+    // The rebased reference names the same file from the new folder.
+    if (moved != ref)
+        QCOMPARE(FieldFilePath(moved, to), FieldFilePath(ref, from));
+}
+
+void TestReferences::copyToTempDirGivesEachSourceItsOwnCopy()
 {
     ProgramDirFixture program;
     QDir().mkdir(TempDir());
@@ -214,17 +252,29 @@ void TestReferences::copyToTempDirKeepsExistingName()
     writeFile(program.file("art/logo.gif"), "new");
     writeFile(TempDir() + "/LOGO.GIF", "old");
 
-    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo.gif"));
-    QCOMPARE(filesIn(TempDir()), QStringList{"LOGO.GIF"});
+    // A file of that name in another letter case belongs to another source.
+    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo_2.gif"));
+    QCOMPARE(filesIn(TempDir()), (QStringList{"LOGO.GIF", "logo_2.gif"}));
     QCOMPARE(readFile(TempDir() + "/LOGO.GIF"), QByteArray("old"));
+    QCOMPARE(readFile(TempDir() + "/logo_2.gif"), QByteArray("new"));
+    // The same source again: the same copy.
+    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo_2.gif"));
+    QCOMPARE(filesIn(TempDir()).size(), 2);
 
     writeFile(program.file("art/frame.gif"), "frame");
     QCOMPARE(CopyToTempDir(program.file("art/frame.gif")), QString("frame.gif"));
     QCOMPARE(readFile(TempDir() + "/frame.gif"), QByteArray("frame"));
 
+    // A file in the temporary directory is its own copy.
+    QCOMPARE(CopyToTempDir(TempDir() + "/LOGO.GIF"), QString("LOGO.GIF"));
+
     // A missing source gives its name and copies nothing.
     QCOMPARE(CopyToTempDir(program.file("art/none.gif")), QString("none.gif"));
     QVERIFY(!QFileInfo::exists(TempDir() + "/none.gif"));
+
+    // Emptied for a new project, the directory starts again with bare names.
+    PrepareTempDir();
+    QCOMPARE(CopyToTempDir(program.file("art/logo.gif")), QString("logo.gif"));
 }
 
 void TestReferences::refreshReplacesWithFreshCopy()

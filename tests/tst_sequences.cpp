@@ -5,6 +5,8 @@
 #include "project/frames.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -38,6 +40,8 @@ private slots:
 
     void addSequenceStartsEmpty();
     void switchKeepsOwnFramesAndFields();
+    void switchBetweenLongSequences();
+    void removalShowsFilesAsTheyAreNow();
     void extentIsEachSequencesOwn();
     void removeRenumbersListsAndPriority();
     void removeLastSequenceSelectsPrevious();
@@ -251,6 +255,66 @@ void TestSequences::switchKeepsOwnFramesAndFields()
     QCOMPARE(Animations[1].Repeat, QString("9"));
     QCOMPARE(Animations[1].StartTop, qint16(-4));
     QCOMPARE(Animations[1].FrameCount(), 1);
+}
+
+// Switching between long sequences gives controls only to the frames in
+// view; the far end of each strip shows that sequence's own frames.
+void TestSequences::switchBetweenLongSequences()
+{
+    Window win;
+    frmMain &w = *win.w;
+    const QString a = win.picture("a.gif", 40, 30, Qt::red);
+    const QString b = win.picture("b.jpg", 40, 30, Qt::green);
+    for (int i = 0; i < 200; ++i)
+        AddFrameFile(a);
+    w.cmdAddAnimation->click();
+    for (int i = 0; i < 150; ++i)
+        AddFrameFile(b);
+
+    for (int row : {0, 1, 0}) {
+        w.cmbCurrentAnimation->setCurrentRow(row);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int frames = row == 0 ? 200 : 150;
+        const QString file = row == 0 ? a : b;
+        QCOMPARE(int(FramesShown), frames);
+        QVERIFY(w.ledframe.size() + w.lblFrame.size() <= 62);
+        QCOMPARE(w.ThumbnailAt(1)->toolTip(), file);
+        QVERIFY(!w.ThumbnailAt(frames));
+        w.HScroll1->setValue(w.HScroll1->maximum());
+        QCOMPARE(w.ThumbnailAt(frames)->toolTip(), file);
+        QCOMPARE(w.NumberLabelAt(frames)->text(), QString::number(frames));
+        QVERIFY(!w.ThumbnailAt(frames + 1));
+    }
+}
+
+// The sequence that takes the removed one's place shows its files as they
+// are now, though the strip showed the same file before.
+void TestSequences::removalShowsFilesAsTheyAreNow()
+{
+    Window win;
+    frmMain &w = *win.w;
+    AddFrameFile(win.picture("a.gif", 40, 30, Qt::red));
+    const QString x = win.picture("x.gif", 40, 30, Qt::red);
+    w.cmdAddAnimation->click();
+    AddFrameFile(x);
+    w.cmdAddAnimation->click();
+    AddFrameFile(x);
+    w.cmbCurrentAnimation->setCurrentRow(1);
+    const auto shown = [&] {
+        return w.ThumbnailAt(1)->pixmap().toImage().pixelColor(w.ThumbnailArea().width() / 2, 3);
+    };
+    QCOMPARE(shown(), QColor(Qt::red));
+
+    QVERIFY(!win.picture("x.gif", 40, 30, Qt::blue).isEmpty());
+    {
+        QFile f(x);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    w.cmdRemoveAnimations->click();
+    QCOMPARE(int(CurrentAnimation), 1);
+    QCOMPARE(w.ThumbnailAt(1)->toolTip(), x);
+    QCOMPARE(shown(), QColor(Qt::blue));
 }
 
 void TestSequences::extentIsEachSequencesOwn()

@@ -4,11 +4,13 @@
 #include "editor/stripdrag.h"
 #include "images/frmfiles.h"
 #include "mainwindow_fixture.h"
+#include "project/frameops.h"
 #include "project/frameremove.h"
 #include "project/frames.h"
 #include "project/projectfile.h"
 #include "shell/artwork.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,6 +19,8 @@
 #include <QTabWidget>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QtTest>
 
@@ -132,6 +136,63 @@ struct Strip {
         return QString();
     }
 
+    // Whether a strip control shows in the visible part of the strip.
+    bool inView(const QWidget *c) const
+    {
+        return c && !c->isHidden()
+               && c->geometry().translated(w.picFrameHolder->pos()).intersects(w.picContainer->rect());
+    }
+
+    // Pictures and numbers by position as the user sees them scrolling the
+    // strip from end to end with its scroll bar; "?" where none showed.
+    QPair<QString, QString> scrolledThrough()
+    {
+        QMap<int, QString> pictures, numbers;
+        QScrollBar *bar = w.HScroll1;
+        for (int v = 0;; v = qMin(v + bar->singleStep(), bar->maximum())) {
+            bar->setValue(v);
+            for (int p = 1; p <= FramesShown; ++p) {
+                const QLabel *t = w.ThumbnailAt(p);
+                const QLabel *l = w.NumberLabelAt(p);
+                if (inView(t) && inView(l)) {
+                    pictures[p] = Name(t->toolTip());
+                    numbers[p] = l->text();
+                }
+            }
+            if (v == bar->maximum())
+                break;
+        }
+        bar->setValue(0);
+        QStringList pics, nums;
+        for (int p = 1; p <= FramesShown; ++p) {
+            pics << pictures.value(p, QStringLiteral("?"));
+            nums << numbers.value(p, QStringLiteral("?"));
+        }
+        return {pics.join(QLatin1Char(',')), nums.join(QLatin1Char(','))};
+    }
+
+    // Strip controls, templates left out.
+    int controls() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return int(w.ledframe.size() + w.lblFrame.size()) - 2;
+    }
+
+    // Drag-over events of a dragged strip control on a widget.
+    void dragOver(const QString &sourceKind, QWidget *src, QWidget *onto, int times)
+    {
+        const bool thumb = sourceKind == QLatin1String("thumb");
+        const int k = thumb ? int(w.ledframe.key(static_cast<QLabel *>(src)))
+                            : int(w.lblFrame.key(static_cast<QLabel *>(src)));
+        std::unique_ptr<QMimeData> mime(MakeStripDragData(thumb, k));
+        QDragEnterEvent enter(QPoint(3, 3), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(onto, &enter);
+        for (int i = 0; i < times; ++i) {
+            QDragMoveEvent move(QPoint(3, 3 + i % 2), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(onto, &move);
+        }
+    }
+
     QWidget *target(const QString &kind, int position)
     {
         if (kind == QLatin1String("thumb"))
@@ -149,7 +210,10 @@ struct Strip {
     // toolkit delivers a drop (the drag data names the source).
     bool drop(const QString &sourceKind, int from, QWidget *onto)
     {
-        QWidget *src = target(sourceKind, from);
+        return drop(sourceKind, target(sourceKind, from), onto);
+    }
+    bool drop(const QString &sourceKind, QWidget *src, QWidget *onto)
+    {
         if (!src || !onto)
             return false;
         const int k = sourceKind == QLatin1String("thumb") ? int(w.ledframe.key(static_cast<QLabel *>(src)))
@@ -218,6 +282,7 @@ private slots:
     void orderAfterRemoval_data();
     void orderAfterRemoval();
     void removeFrameRecord();
+    void stripArrayPositions();
 
     // Moves.
     void moves_data();
@@ -237,6 +302,15 @@ private slots:
     void scrollPosition_data();
     void scrollPosition();
     void scrollAreas();
+    void scrollBoxDragMovesTheStrip();
+
+    // Long strips.
+    void longStripHasControlsOnlyWhereSeen();
+    void longStripMovesDeletesAndAdds();
+    void draggedControlStaysWhileTheStripScrolls();
+
+    // Accessibility.
+    void loadingOrdersAreReadable();
 
     // Files from the file manager.
     void filesDroppedOnAThumbnail_data();
@@ -285,6 +359,42 @@ void TestStrip::removeFrameRecord()
     QVERIFY(RemoveFrameRecord(frames, 2));
     QVERIFY(RemoveFrameRecord(frames, 1));
     QCOMPARE(frames.size(), 1);  // element 0 only: no frames
+}
+
+// Members by position, through rotations, a removal with its gap closed and
+// a hole left behind.
+void TestStrip::stripArrayPositions()
+{
+    StripArray a;
+    const auto order = [&a](int count) {
+        QStringList out;
+        for (int p = 1; p <= count; ++p)
+            out << QString::number(a.at(p));
+        return out.join(QLatin1Char(','));
+    };
+    for (int k = 1; k <= 5; ++k)
+        a.load(k, k);
+    QVERIFY(a.rotate(1, 4));
+    QCOMPARE(order(5), QStringLiteral("2,3,4,1,5"));
+    QVERIFY(a.rotate(5, 2));
+    QCOMPARE(order(5), QStringLiteral("2,5,3,4,1"));
+    QCOMPARE(a.positionOf(5), 2);
+    QVERIFY(!a.rotate(4, 6));  // no member at 6
+    QVERIFY(!a.rotate(0, 2));
+    QCOMPARE(order(5), QStringLiteral("2,5,3,4,1"));
+
+    a.closeGap(2, 5);  // member 5 goes
+    a.unload(5);
+    QCOMPARE(order(4), QStringLiteral("2,3,4,1"));
+    QCOMPARE(a.at(5), 0);
+    QVERIFY(!a.isLoaded(5));
+    QCOMPARE(a.positionOf(1), 4);
+    a.load(6, 5);
+    QCOMPARE(order(5), QStringLiteral("2,3,4,1,6"));
+    QCOMPARE(a.lastIndex(), 6);
+    a.clear();
+    QCOMPARE(a.at(1), 0);
+    QCOMPARE(a.lastIndex(), 0);
 }
 
 // --- Moves ---------------------------------------------------------------------
@@ -588,6 +698,161 @@ void TestStrip::scrollAreas()
     QVERIFY(!drop.isAccepted());
     QCOMPARE(FramesShown, qint16(9));
     QCOMPARE(s.stripPictures(), QStringLiteral("A,B,C,D,E,F,G,H,I"));
+}
+
+// The scroll box dragged with the mouse: the strip follows before the release.
+void TestStrip::scrollBoxDragMovesTheStrip()
+{
+    Strip s(30);
+    QScrollBar *bar = s.w.HScroll1;
+    bar->resize(bar->width(), qMax(bar->height(), 16));
+    struct Bar : QScrollBar {
+        using QScrollBar::initStyleOption;
+    };
+    QStyleOptionSlider opt;
+    static_cast<Bar *>(bar)->initStyleOption(&opt);
+    const QRect box = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    QVERIFY(box.isValid());
+
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, box.center());
+    QVERIFY(bar->isSliderDown());
+    QTest::mouseMove(bar, box.center() + QPoint(120, 0));
+    QTest::mouseMove(bar, box.center() + QPoint(150, 0));
+    const int dragged = bar->sliderPosition();
+    QVERIFY(dragged > 0);
+    QCOMPARE(bar->value(), 0);  // the change comes with the release
+    const int left = qRound(-(dragged + 0.5) * 10 / 15);
+    QCOMPARE(s.w.picFrameHolder->x(), left);
+    // The frames now in view have their controls already.
+    const int first = -left / SlotPx + 1;
+    QVERIFY(s.inView(s.w.ThumbnailAt(first + 1)));
+
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, box.center() + QPoint(150, 0));
+    QCOMPARE(bar->value(), dragged);
+    QCOMPARE(s.w.picFrameHolder->x(), left);
+}
+
+// --- Long strips ---------------------------------------------------------------
+
+// However long the strip, only the frames in and near view have controls;
+// scrolling gives every frame its control on its slot as it comes into view.
+void TestStrip::longStripHasControlsOnlyWhereSeen()
+{
+    Strip s(0);
+    const QStringList names{"A", "B", "C", "D", "E"};
+    QStringList pictures, numbers;
+    for (int i = 0; i < 300; ++i) {
+        s.addPicture(names[i % 5]);
+        pictures << names[i % 5];
+        numbers << QString::number(i + 1);
+    }
+    QCOMPARE(FramesShown, qint16(300));
+    const int few = s.controls();
+    QVERIFY2(few > 0 && few <= 60, qPrintable(QString::number(few)));
+    QVERIFY(s.inView(s.w.ThumbnailAt(1)));
+    QVERIFY(!s.w.ThumbnailAt(250));
+
+    QScrollBar *bar = s.w.HScroll1;
+    QCOMPARE(bar->maximum(), int(RoundHalfEven((300 * 840 + 840 - 6135) / 10.0)));
+    bar->setValue(bar->maximum());
+    QLabel *last = s.w.ThumbnailAt(300);
+    QVERIFY(s.inView(last));
+    QCOMPARE(last->x(), 299 * SlotPx);
+    QCOMPARE(frmMain::StripTag(last), QStringLiteral("300"));
+    QCOMPARE(Strip::Name(last->toolTip()), QStringLiteral("E"));
+    QCOMPARE(s.w.NumberLabelAt(300)->text(), QStringLiteral("300"));
+    QCOMPARE(s.w.NumberLabelAt(300)->x(), 299 * SlotPx);
+    QVERIFY(!s.w.ThumbnailAt(1));
+    QVERIFY(s.controls() <= few);
+
+    const QPair<QString, QString> seen = s.scrolledThrough();
+    QCOMPARE(seen.first, pictures.join(QLatin1Char(',')));
+    QCOMPARE(seen.second, numbers.join(QLatin1Char(',')));
+}
+
+// Moves, deletions and additions reach frames that have no control at the
+// time, and what the user then scrolls to matches the records.
+void TestStrip::longStripMovesDeletesAndAdds()
+{
+    Strip s(0);
+    for (int i = 1; i <= 40; ++i)
+        s.addPicture(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')));
+
+    // Thumbnail 2 to the end of the strip, far out of view.
+    QVERIFY(s.drop(QStringLiteral("thumb"), 2, s.w.picFrameHolder));
+    QVERIFY(!s.w.ThumbnailAt(40));
+    // Label 1 to the end.
+    QVERIFY(s.drop(QStringLiteral("label"), 1, s.w.picFrameHolder));
+    // Scrolled to the end: the frame before the last goes on the guillotine.
+    s.w.HScroll1->setValue(s.w.HScroll1->maximum());
+    QVERIFY(s.drop(QStringLiteral("thumb"), 39, s.w.imgTrash));
+    // A frame added while the strip shows its start.
+    s.w.HScroll1->setValue(0);
+    s.addPicture(QStringLiteral("Q"));
+    QCOMPARE(FramesShown, qint16(40));
+    QVERIFY(s.controls() <= 60);
+
+    QStringList pictures{QStringLiteral("P01")};
+    for (int i = 3; i <= 39; ++i)
+        pictures << QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+    pictures << QStringLiteral("P02") << QStringLiteral("Q");
+    QCOMPARE(s.modelPictures(), pictures.join(QLatin1Char(',')));
+    const QPair<QString, QString> seen = s.scrolledThrough();
+    QCOMPARE(seen.first, s.modelPictures());
+    QCOMPARE(seen.second, s.modelOrders());
+}
+
+// A pressed control keeps its control while drag-overs on a scroll area carry
+// the strip far from it, and it drops on the frame it was carried to.
+void TestStrip::draggedControlStaysWhileTheStripScrolls()
+{
+    Strip s(0);
+    for (int i = 1; i <= 60; ++i)
+        s.addPicture(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')));
+    QPointer<QLabel> thumb = s.w.ThumbnailAt(2);
+    QTest::mousePress(thumb, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    s.dragOver(QStringLiteral("thumb"), thumb, s.w.imgRightScroll, 1000);
+    QCOMPARE(s.w.HScroll1->value(), s.w.HScroll1->maximum());
+    QVERIFY(thumb);
+    QCOMPARE(s.w.ThumbnailAt(2), thumb.data());
+    QVERIFY(s.drop(QStringLiteral("thumb"), thumb, s.w.ThumbnailAt(59)));
+    QTest::mouseRelease(thumb, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(s.w.ThumbnailAt(59), thumb.data());  // the control went with its picture
+    QCOMPARE(thumb->x(), 58 * SlotPx);
+    QCOMPARE(Strip::Name(thumb->toolTip()), QStringLiteral("P02"));
+    QCOMPARE(Strip::Name(s.w.ThumbnailAt(58)->toolTip()), QStringLiteral("P59"));
+    QCOMPARE(Strip::Name(CurrentSequence().FrameList[59].ImageFile), QStringLiteral("P02"));
+
+    // Carried back to the start and released there, it is let go: its slot
+    // is out of view.
+    QTest::mousePress(thumb, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    s.dragOver(QStringLiteral("thumb"), thumb, s.w.imgLeftScroll, 1000);
+    QCOMPARE(s.w.HScroll1->value(), 0);
+    QVERIFY(thumb);
+    QTest::mouseRelease(thumb, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!thumb);
+    QVERIFY(!s.w.ThumbnailAt(59));
+    QCOMPARE(s.scrolledThrough().first, s.modelPictures());
+}
+
+// --- Accessibility -------------------------------------------------------------
+
+void TestStrip::loadingOrdersAreReadable()
+{
+    Strip s(3);
+    QVERIFY(s.drop(QStringLiteral("label"), 3, s.target(QStringLiteral("label"), 1)));  // 3,1,2
+    const auto name = [&](QWidget *c) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(name(s.w.NumberLabelAt(1)), QStringLiteral("Loading order of frame 1: 3"));
+    QCOMPARE(name(s.w.NumberLabelAt(2)), QStringLiteral("Loading order of frame 2: 1"));
+    QCOMPARE(name(s.w.ThumbnailAt(2)), QStringLiteral("Frame 2"));
+    // The deletion of number 1 renumbers what is read out too.
+    QVERIFY(s.drop(QStringLiteral("thumb"), 2, s.w.imgTrash));
+    QCOMPARE(name(s.w.NumberLabelAt(1)), QStringLiteral("Loading order of frame 1: 2"));
+    QCOMPARE(name(s.w.NumberLabelAt(2)), QStringLiteral("Loading order of frame 2: 1"));
 }
 
 // --- Files from the file manager ----------------------------------------------
