@@ -5,7 +5,7 @@
 // (MainFields), the sequences and a context that says what the text is for.
 // MakeAnimationApplet() and MakeControlPanelApplet() read all of these from
 // the main window, the model and the settings.
-#include "editor/fields.h"
+#include "project/fields.h"
 #include "project/model.h"
 
 #include <QString>

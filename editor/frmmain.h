@@ -16,7 +16,8 @@
 //   frmmain_strip.cpp      frame strip: scrolling, drag and drop, guillotine
 //   frmmain_inwindow.cpp   in-window preview
 //   frmmain_check.cpp      page check
-#include "editor/fields.h"
+#include "editor/mainwindow.h"
+#include "project/fields.h"
 #include "project/striparray.h"
 #include "shell/clicklabel.h"
 
@@ -54,28 +55,6 @@ signals:
     void SpinDown();
 };
 
-// The invisible common dialog: open, save and colour dialogs, set up through
-// properties as the callers expect and run through ShowModal (non-native).
-class CommonDialog {
-public:
-    QString DialogTitle;
-    QString FileName;     // in: preset name; out: the chosen path
-    QString Filter;       // "desc|pattern|desc|pattern"
-    int FilterIndex = 1;  // 1-based
-    QString InitDir;
-    QString DefaultExt;   // added to a typed name that has no extension
-    int Flags = 0;        // open/save flags (4 hide read-only, 2 overwrite prompt, ...)
-    bool CancelError = false;
-    quint32 Color = 0;    // colour dialog: red in the low byte
-
-    QWidget *owner = nullptr;
-    // True when the user confirmed. An open confirms only an existing file
-    // when flag 4096 is given; confirming makes the file's folder current.
-    bool ShowOpen();
-    bool ShowSave();
-    bool ShowColor();
-};
-
 // The help dialog control: help file and context number, shown by ShowHelp.
 class HelpControl {
 public:
@@ -86,7 +65,7 @@ public:
     void ShowHelp();
 };
 
-class frmMain : public QWidget {
+class frmMain : public QWidget, public MainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -216,7 +195,7 @@ public:
     void tabMain_Click(int previous);
 
     // The values kept in the controls, as a plain record, and back.
-    MainFields ReadFields() const;
+    MainFields ReadFields() const override;
     void ApplyFields(const MainFields &f);
 
     // Strip position tag of a thumbnail or label ("" for the templates).
@@ -225,6 +204,12 @@ public:
     // The thumbnail control at a strip position; nullptr when none, or when
     // that position lies outside the part of the strip that has controls.
     QLabel *ThumbnailAt(int position) const;
+
+    // What the other subsystems' windows reach (mainwindow.cpp).
+    QWidget *widget() override { return this; }
+    QString DefaultDirectory() const override;
+    CommonDialog &CommonDialogControl() override { return cmDlg; }
+    void ShowHelpThrough(const QString &file, qint32 context) override;
 
     // F1 on the 3-D buttons (key code 112): shows the button's help context.
     void elatool_KeyDown(int index, int keyCode, int shift);
