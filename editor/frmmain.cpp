@@ -1,5 +1,6 @@
 #include "editor/frmmain.h"
 
+#include "applet/appletgen.h"
 #include "applet/references.h"
 #include "platform/help.h"
 #include "platform/messages.h"
@@ -218,6 +219,17 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     EndProgram = [] { QCoreApplication::quit(); };
     cmDlg.owner = this;
     cmdColour.owner = this;
+    // The applet generators read the fields of whichever main window exists.
+    SetAppletWindowSource(
+        [] {
+            const frmMain *m = existing();
+            return m ? m->ReadFields() : MainFields();
+        },
+        [](int index, const QString &text) {
+            // Written as if typed: the box's change handling runs.
+            if (frmMain *m = existing(); m && index >= 0 && index < m->txtprop.size())
+                m->txtprop[index]->setText(text);
+        });
 
     auto *top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);

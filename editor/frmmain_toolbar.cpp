@@ -190,3 +190,28 @@ void frmMain::cmdImport_Click()
     CommitEditedField();
     frmImageProc::instance()->show();
 }
+
+// ---------------------------------------------------------------------------
+// The browser choice
+
+QString ChooseBrowser()
+{
+    frmMain *main = frmMain::existing();
+    CommonDialog own;
+    CommonDialog &dlg = main ? main->cmDlg : own;
+    dlg.CancelError = true;
+    dlg.FileName.clear();
+    dlg.DialogTitle = ProgramTitle + QStringLiteral(" - Choose Browser");
+    dlg.Filter = QStringLiteral("Program (*.exe)|*.exe|All(*.*)|*.*");
+    dlg.FilterIndex = 1;
+    dlg.Flags = 4096 | 2048 | 4;  // file and path must exist, no read-only box
+    dlg.InitDir = CurrentMainFields().txtOptions[0];
+    if (!dlg.ShowOpen())
+        return QString();
+    QCoreApplication::processEvents();
+    const QString file = dlg.FileName;
+    if (file.isEmpty())
+        return QString();
+    WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Browser"), file);
+    return file;
+}
