@@ -2,9 +2,9 @@
 
 #include "applet/appletgen.h"
 #include "applet/references.h"
+#include "editor/framestrip.h"
 #include "platform/help.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "project/projectfile.h"
 #include "shell/artwork.h"

@@ -3,11 +3,11 @@
 #include "editor/frmmain.h"
 
 #include "editor/fieldrules.h"
+#include "editor/framestrip.h"
 #include "editor/frmurl.h"
 #include "applet/appletgen.h"
 #include "applet/references.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "project/projectfile.h"
 #include "shell/errors.h"

@@ -9,6 +9,7 @@
 // between the members of one kind, so every control stays on the slot grid.
 #include "editor/frmmain.h"
 
+#include "editor/framestrip.h"
 #include "editor/stripdrag.h"
 #include "images/frmfiles.h"
 #include "platform/messages.h"

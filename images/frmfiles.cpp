@@ -5,7 +5,6 @@
 #include "images/filemanager.h"
 #include "platform/help.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "project/projectfile.h"
 #include "shell/errors.h"

@@ -1,8 +1,8 @@
 #include "project/projectfile.h"
 
+#include "editor/framestrip.h"
 #include "editor/frmmain.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "project/projectformat.h"
 #include "project/rebase.h"
