@@ -1,6 +1,8 @@
-#include "editor/framestrip.h"
-
+// The frame strip of the main window: the thumbnails of the current
+// sequence's frames, and the frame fields of the URL page.
 #include "editor/frmmain.h"
+
+#include "editor/framestrip.h"
 #include "images/frmfiles.h"
 #include "project/frameops.h"
 #include "project/model.h"

@@ -10,6 +10,7 @@
 #include "editor/frmmain.h"
 
 #include "editor/framestrip.h"
+#include "editor/projectwindow.h"
 #include "editor/stripdrag.h"
 #include "images/frmfiles.h"
 #include "platform/messages.h"
@@ -17,7 +18,6 @@
 #include "project/frameremove.h"
 #include "project/frames.h"
 #include "project/model.h"
-#include "project/projectfile.h"
 #include "shell/artwork.h"
 #include "shell/errors.h"
 #include "shell/files.h"

@@ -1,5 +1,6 @@
 // Toolbar commands of the main window.
 #include "editor/frmmain.h"
+#include "editor/projectwindow.h"
 #include "editor/toolbar.h"
 
 #include "applet/appletgen.h"
@@ -9,7 +10,6 @@
 #include "images/frmfiles.h"
 #include "images/frmimageproc.h"
 #include "platform/messages.h"
-#include "project/projectfile.h"
 #include "publish/frmupload.h"
 #include "shell/errors.h"
 #include "shell/files.h"

@@ -6,7 +6,6 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"
-#include "project/projectfile.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/globals.h"
