@@ -706,11 +706,20 @@ void TestStrip::scrollBoxDragMovesTheStrip()
     Strip s(30);
     QScrollBar *bar = s.w.HScroll1;
     bar->resize(bar->width(), qMax(bar->height(), 16));
-    struct Bar : QScrollBar {
-        using QScrollBar::initStyleOption;
-    };
+    // The style option a scroll bar paints itself with, filled from outside.
     QStyleOptionSlider opt;
-    static_cast<Bar *>(bar)->initStyleOption(&opt);
+    opt.initFrom(bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
     const QRect box = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
     QVERIFY(box.isValid());
 
