@@ -1,9 +1,11 @@
 #pragma once
 // The main window: the editor of the whole project.
 //
-// Every control keeps its design name as a public member, so the frame
-// operations, the project files, the applet generators and the other windows
-// can reach it. Control arrays are indexed lists; the strip arrays and the
+// Every control keeps its design name as a public member, so the main
+// window's own procedures in editor/ can reach it; the windows of the other
+// subsystems see only the members of MainWindow (editor/mainwindow.h), and
+// the applet generators read the fields through the source the window hands
+// over when it is created. Control arrays are indexed lists; the strip arrays and the
 // toolbar are maps, because they have holes (no elatool(6); thumbnails
 // removed from the strip leave unloaded members).
 //
@@ -14,8 +16,11 @@
 //   frmmain_play.cpp       play window
 //   frmmain_fields.cpp     effect, property and URL fields, URL history, options
 //   frmmain_strip.cpp      frame strip: scrolling, drag and drop, guillotine
+//   frmmain_frames.cpp     frame strip thumbnails, frame fields (framestrip.h)
+//   frmmain_project.cpp    saving and loading the project (projectwindow.h)
 //   frmmain_inwindow.cpp   in-window preview
 //   frmmain_check.cpp      page check
+//   mainwindow.cpp         common dialog, what the other windows reach
 #include "editor/mainwindow.h"
 #include "project/fields.h"
 #include "project/striparray.h"
