@@ -5,9 +5,9 @@
 // window's own procedures in editor/ can reach it; the windows of the other
 // subsystems see only the members of MainWindow (editor/mainwindow.h), and
 // the applet generators read the fields through the source the window hands
-// over when it is created. Control arrays are indexed lists; the strip arrays and the
-// toolbar are maps, because they have holes (no elatool(6); thumbnails
-// removed from the strip leave unloaded members).
+// over when it is created. Control arrays are indexed lists; the strip
+// arrays and the toolbar are maps, because they have holes (no elatool(6);
+// thumbnails removed from the strip leave unloaded members).
 //
 // The handlers are split over several files:
 //   frmmain.cpp            layout, load, close, ClearFields, page change, F1

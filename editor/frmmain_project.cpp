@@ -12,8 +12,6 @@
 #include "shell/files.h"
 #include "shell/globals.h"
 
-#include <QCheckBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
