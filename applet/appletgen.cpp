@@ -1,13 +1,11 @@
 #include "applet/appletgen.h"
 
 #include "applet/references.h"
-#include "editor/frmmain.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/numbers.h"
 #include "shell/globals.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -427,25 +425,24 @@ QString MakeControlPanelAppletText(const MainFields &f, const QVector<Animation>
 namespace {
 FieldReader fieldReader;
 SizeWriter sizeWriter;
+FieldReader windowReader;
+SizeWriter windowWriter;
 
 MainFields readFieldsNow()
 {
     if (fieldReader)
         return fieldReader();
-    if (frmMain *main = frmMain::existing())
-        return main->ReadFields();
+    if (windowReader)
+        return windowReader();
     return MainFields();
 }
 
 void writeSize(int index, const QString &text)
 {
-    if (sizeWriter) {
+    if (sizeWriter)
         sizeWriter(index, text);
-        return;
-    }
-    // Written as if typed: the box's change handling runs.
-    if (frmMain *main = frmMain::existing(); main && index >= 0 && index < main->txtprop.size())
-        main->txtprop[index]->setText(text);
+    else if (windowWriter)
+        windowWriter(index, text);
 }
 } // namespace
 
@@ -455,6 +452,12 @@ void SetAppletFieldSource(FieldReader reader, SizeWriter writer)
 {
     fieldReader = std::move(reader);
     sizeWriter = std::move(writer);
+}
+
+void SetAppletWindowSource(FieldReader reader, SizeWriter writer)
+{
+    windowReader = std::move(reader);
+    windowWriter = std::move(writer);
 }
 
 AppletContext CurrentAppletContext()

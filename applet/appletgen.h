@@ -3,9 +3,10 @@
 //
 // The generators are plain functions of the main window's field values
 // (MainFields), the sequences and a context that says what the text is for.
-// MakeAnimationApplet() and MakeControlPanelApplet() read all of these from
-// the main window, the model and the settings.
-#include "editor/fields.h"
+// MakeAnimationApplet() and MakeControlPanelApplet() take the fields from the
+// source the main window hands over (editor/), the rest from the model and
+// the settings.
+#include "project/fields.h"
 #include "project/model.h"
 
 #include <QString>
@@ -77,5 +78,9 @@ QString MakeControlPanelApplet();
 using FieldReader = std::function<MainFields()>;
 using SizeWriter = std::function<void(int index, const QString &text)>;
 void SetAppletFieldSource(FieldReader reader, SizeWriter writer);
+// The main window's own source, handed over when the window is created.
+// Without one (and without the source above) the fields are empty and no
+// size is written back.
+void SetAppletWindowSource(FieldReader reader, SizeWriter writer);
 // The main window's fields now (through the source above).
 MainFields CurrentMainFields();

@@ -2,7 +2,7 @@
 
 #include "applet/appletgen.h"
 #include "applet/preview.h"
-#include "editor/frmmain.h"
+#include "editor/mainwindow.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "shell/artwork.h"
@@ -173,9 +173,9 @@ void frmBrowser::imgBrowse_Click(int index)
     if (index != 0)
         return;
     letEventsRun();
-    frmMain *main = frmMain::existing();
+    MainWindow *main = MainWindow::existing();
     CommonDialog own;
-    CommonDialog &dlg = main ? main->cmDlg : own;
+    CommonDialog &dlg = main ? main->CommonDialogControl() : own;
     if (!main)
         dlg.owner = this;
     dlg.InitDir = CurrentMainFields().txtOptions[0];
@@ -243,10 +243,8 @@ void frmBrowser::cmdOptions_KeyDown(int index, int keyCode, int shift)
         return;
     // The three buttons carry no help context of their own.
     const QString file = JoinPath(ProgramDir(), QStringLiteral("velk.hlp"));
-    if (frmMain *main = frmMain::existing()) {
-        main->cmdHELP.HelpFile = file;
-        main->cmdHELP.HelpContext = 0;
-        main->cmdHELP.ShowHelp();
+    if (MainWindow *main = MainWindow::existing()) {
+        main->ShowHelpThrough(file, 0);
     } else {
         ShowHelp(file, 0);
     }

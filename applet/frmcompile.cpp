@@ -1,6 +1,6 @@
 #include "applet/frmcompile.h"
 
-#include "editor/frmmain.h"
+#include "editor/mainwindow.h"
 #include "gif/frmgif89a.h"
 #include "platform/messages.h"
 #include "project/model.h"
@@ -107,12 +107,8 @@ void frmCompile::Form_Unload() {}
 
 void frmCompile::ShowButtonHelp(int context)
 {
-    frmMain *main = frmMain::existing();
-    if (!main)
-        return;
-    main->cmdHELP.HelpFile = JoinPath(ProgramDir(), QStringLiteral("velk.hlp"));
-    main->cmdHELP.HelpContext = context;
-    main->cmdHELP.ShowHelp();
+    if (MainWindow *main = MainWindow::existing())
+        main->ShowHelpThrough(JoinPath(ProgramDir(), QStringLiteral("velk.hlp")), context);
 }
 
 bool frmCompile::eventFilter(QObject *watched, QEvent *event)

@@ -2,7 +2,6 @@
 
 #include "applet/appletgen.h"
 #include "applet/frmdde.h"
-#include "editor/frmmain.h"
 #include "platform/filewrite.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
@@ -130,26 +129,4 @@ void ShowPreview(QString browser)
     }
     letEventsRun();
     ResetPointer();
-}
-
-QString ChooseBrowser()
-{
-    frmMain *main = frmMain::existing();
-    CommonDialog own;
-    CommonDialog &dlg = main ? main->cmDlg : own;
-    dlg.CancelError = true;
-    dlg.FileName.clear();
-    dlg.DialogTitle = ProgramTitle + QStringLiteral(" - Choose Browser");
-    dlg.Filter = QStringLiteral("Program (*.exe)|*.exe|All(*.*)|*.*");
-    dlg.FilterIndex = 1;
-    dlg.Flags = 4096 | 2048 | 4;  // file and path must exist, no read-only box
-    dlg.InitDir = CurrentMainFields().txtOptions[0];
-    if (!dlg.ShowOpen())
-        return QString();
-    letEventsRun();
-    const QString file = dlg.FileName;
-    if (file.isEmpty())
-        return QString();
-    WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Browser"), file);
-    return file;
 }

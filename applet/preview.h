@@ -21,6 +21,5 @@ QString DdeServerName(const QString &browser);
 // shows it in the browser: by DDE when a browser answers, else by starting
 // the browser program with the page.
 void ShowPreview(QString browser);
-// Lets the user pick the browser program and stores it as the default
-// browser; the chosen full path, "" when cancelled.
-QString ChooseBrowser();
+// The choice of the browser through the main window's dialog is
+// ChooseBrowser (editor/toolbar.h).

@@ -4,9 +4,9 @@
 // switching to a long sequence, each beside decoding the same files at
 // thumbnail size alone. The frames are real GIF and JPEG files, half each.
 // Prints times, ratios and peak memory; checks nothing.
+#include "editor/framestrip.h"
 #include "editor/frmmain.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "project/projectformat.h"
 #include "shell/globals.h"

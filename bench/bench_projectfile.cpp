@@ -3,8 +3,8 @@
 // Then opens hostile files of 200 MB of line feeds through the open
 // procedures and measures the time and the peak memory each takes, which
 // must stay under four times the file's size.
+#include "editor/projectwindow.h"
 #include "platform/messages.h"
-#include "project/projectfile.h"
 #include "project/projectformat.h"
 
 #include <QElapsedTimer>

@@ -1,11 +1,12 @@
 #include "editor/frmmain.h"
 
+#include "applet/appletgen.h"
 #include "applet/references.h"
+#include "editor/framestrip.h"
+#include "editor/projectwindow.h"
 #include "platform/help.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
-#include "project/projectfile.h"
 #include "shell/artwork.h"
 #include "shell/errors.h"
 #include "shell/files.h"
@@ -17,10 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,77 +60,7 @@ SpinButton::SpinButton(QWidget *parent) : QWidget(parent)
 }
 
 // ---------------------------------------------------------------------------
-// Common dialog and help control
-
-namespace {
-
-// "desc|pattern|desc|pattern" as Qt name filters. A program filter
-// ("*.exe") shows every file here, where programs carry no extension.
-QStringList NameFilters(const QString &filter)
-{
-    QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (pattern.compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0)
-            pattern = QStringLiteral("*");
-        if (pattern == QLatin1String("*.*"))
-            pattern = QStringLiteral("*");
-        out << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
-    }
-    return out;
-}
-
-bool RunFileDialog(CommonDialog &d, QFileDialog::AcceptMode mode)
-{
-    QFileDialog dlg(d.owner);
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    // Show each filter's own description only, as designed: the pattern
-    // appended for Qt would repeat one the description already names.
-    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
-    dlg.setAcceptMode(mode);
-    dlg.setWindowTitle(d.DialogTitle);
-    const QStringList filters = NameFilters(d.Filter);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        int i = qBound(1, d.FilterIndex, int(filters.size())) - 1;
-        dlg.selectNameFilter(filters[i]);
-    }
-    if (!d.InitDir.isEmpty())
-        dlg.setDirectory(d.InitDir);
-    dlg.setDefaultSuffix(d.DefaultExt);
-    if (!d.FileName.isEmpty())
-        dlg.selectFile(d.FileName);
-    const bool mustExist = (d.Flags & 4096) && mode == QFileDialog::AcceptOpen;
-    dlg.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave && !(d.Flags & 2))
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (ShowModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return false;
-    d.FileName = dlg.selectedFiles().first();
-    d.FilterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
-    if (mode == QFileDialog::AcceptOpen)
-        QDir::setCurrent(QFileInfo(d.FileName).absolutePath());
-    return true;
-}
-
-} // namespace
-
-bool CommonDialog::ShowOpen() { return RunFileDialog(*this, QFileDialog::AcceptOpen); }
-bool CommonDialog::ShowSave() { return RunFileDialog(*this, QFileDialog::AcceptSave); }
-
-bool CommonDialog::ShowColor()
-{
-    QColorDialog dlg(owner);
-    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
-    dlg.setCurrentColor(QColor(int(Color & 255), int((Color >> 8) & 255), int((Color >> 16) & 255)));
-    if (ShowModal(&dlg) != QDialog::Accepted)
-        return false;
-    const QColor c = dlg.selectedColor();
-    Color = quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-    return true;
-}
+// Help control
 
 void HelpControl::ShowHelp()
 {
@@ -288,6 +217,17 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     EndProgram = [] { QCoreApplication::quit(); };
     cmDlg.owner = this;
     cmdColour.owner = this;
+    // The applet generators read the fields of whichever main window exists.
+    SetAppletWindowSource(
+        [] {
+            const frmMain *m = existing();
+            return m ? m->ReadFields() : MainFields();
+        },
+        [](int index, const QString &text) {
+            // Written as if typed: the box's change handling runs.
+            if (frmMain *m = existing(); m && index >= 0 && index < m->txtprop.size())
+                m->txtprop[index]->setText(text);
+        });
 
     auto *top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);

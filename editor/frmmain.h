@@ -1,11 +1,13 @@
 #pragma once
 // The main window: the editor of the whole project.
 //
-// Every control keeps its design name as a public member, so the frame
-// operations, the project files, the applet generators and the other windows
-// can reach it. Control arrays are indexed lists; the strip arrays and the
-// toolbar are maps, because they have holes (no elatool(6); thumbnails
-// removed from the strip leave unloaded members).
+// Every control keeps its design name as a public member, so the main
+// window's own procedures in editor/ can reach it; the windows of the other
+// subsystems see only the members of MainWindow (editor/mainwindow.h), and
+// the applet generators read the fields through the source the window hands
+// over when it is created. Control arrays are indexed lists; the strip
+// arrays and the toolbar are maps, because they have holes (no elatool(6);
+// thumbnails removed from the strip leave unloaded members).
 //
 // The handlers are split over several files:
 //   frmmain.cpp            layout, load, close, ClearFields, page change, F1
@@ -14,9 +16,13 @@
 //   frmmain_play.cpp       play window
 //   frmmain_fields.cpp     effect, property and URL fields, URL history, options
 //   frmmain_strip.cpp      frame strip: scrolling, drag and drop, guillotine
+//   frmmain_frames.cpp     frame strip thumbnails, frame fields (framestrip.h)
+//   frmmain_project.cpp    saving and loading the project (projectwindow.h)
 //   frmmain_inwindow.cpp   in-window preview
 //   frmmain_check.cpp      page check
-#include "editor/fields.h"
+//   mainwindow.cpp         common dialog, what the other windows reach
+#include "editor/mainwindow.h"
+#include "project/fields.h"
 #include "project/striparray.h"
 #include "shell/clicklabel.h"
 
@@ -54,28 +60,6 @@ signals:
     void SpinDown();
 };
 
-// The invisible common dialog: open, save and colour dialogs, set up through
-// properties as the callers expect and run through ShowModal (non-native).
-class CommonDialog {
-public:
-    QString DialogTitle;
-    QString FileName;     // in: preset name; out: the chosen path
-    QString Filter;       // "desc|pattern|desc|pattern"
-    int FilterIndex = 1;  // 1-based
-    QString InitDir;
-    QString DefaultExt;   // added to a typed name that has no extension
-    int Flags = 0;        // open/save flags (4 hide read-only, 2 overwrite prompt, ...)
-    bool CancelError = false;
-    quint32 Color = 0;    // colour dialog: red in the low byte
-
-    QWidget *owner = nullptr;
-    // True when the user confirmed. An open confirms only an existing file
-    // when flag 4096 is given; confirming makes the file's folder current.
-    bool ShowOpen();
-    bool ShowSave();
-    bool ShowColor();
-};
-
 // The help dialog control: help file and context number, shown by ShowHelp.
 class HelpControl {
 public:
@@ -86,7 +70,7 @@ public:
     void ShowHelp();
 };
 
-class frmMain : public QWidget {
+class frmMain : public QWidget, public MainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -216,7 +200,7 @@ public:
     void tabMain_Click(int previous);
 
     // The values kept in the controls, as a plain record, and back.
-    MainFields ReadFields() const;
+    MainFields ReadFields() const override;
     void ApplyFields(const MainFields &f);
 
     // Strip position tag of a thumbnail or label ("" for the templates).
@@ -225,6 +209,12 @@ public:
     // The thumbnail control at a strip position; nullptr when none, or when
     // that position lies outside the part of the strip that has controls.
     QLabel *ThumbnailAt(int position) const;
+
+    // What the other subsystems' windows reach (mainwindow.cpp).
+    QWidget *widget() override { return this; }
+    QString DefaultDirectory() const override;
+    CommonDialog &CommonDialogControl() override { return cmDlg; }
+    void ShowHelpThrough(const QString &file, qint32 context) override;
 
     // F1 on the 3-D buttons (key code 112): shows the button's help context.
     void elatool_KeyDown(int index, int keyCode, int shift);

@@ -1,8 +1,8 @@
 // The play window of the main window's "Frames" page.
 #include "editor/frmmain.h"
 
+#include "editor/framestrip.h"
 #include "editor/playback.h"
-#include "project/frames.h"
 #include "project/model.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Sequence list and screen priority of the main window.
 #include "editor/frmmain.h"
 
+#include "editor/framestrip.h"
 #include "project/frameops.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "shell/errors.h"
 

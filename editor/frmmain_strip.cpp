@@ -9,6 +9,8 @@
 // between the members of one kind, so every control stays on the slot grid.
 #include "editor/frmmain.h"
 
+#include "editor/framestrip.h"
+#include "editor/projectwindow.h"
 #include "editor/stripdrag.h"
 #include "images/frmfiles.h"
 #include "platform/messages.h"
@@ -16,8 +18,8 @@
 #include "project/frameremove.h"
 #include "project/frames.h"
 #include "project/model.h"
-#include "project/projectfile.h"
 #include "shell/artwork.h"
+#include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 #include "shell/numbers.h"

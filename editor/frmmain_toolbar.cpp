@@ -1,5 +1,6 @@
 // Toolbar commands of the main window.
 #include "editor/frmmain.h"
+#include "editor/projectwindow.h"
 #include "editor/toolbar.h"
 
 #include "applet/appletgen.h"
@@ -9,7 +10,6 @@
 #include "images/frmfiles.h"
 #include "images/frmimageproc.h"
 #include "platform/messages.h"
-#include "project/projectfile.h"
 #include "publish/frmupload.h"
 #include "shell/errors.h"
 #include "shell/files.h"
@@ -189,4 +189,29 @@ void frmMain::cmdImport_Click()
         return;
     CommitEditedField();
     frmImageProc::instance()->show();
+}
+
+// ---------------------------------------------------------------------------
+// The browser choice
+
+QString ChooseBrowser()
+{
+    frmMain *main = frmMain::existing();
+    CommonDialog own;
+    CommonDialog &dlg = main ? main->cmDlg : own;
+    dlg.CancelError = true;
+    dlg.FileName.clear();
+    dlg.DialogTitle = ProgramTitle + QStringLiteral(" - Choose Browser");
+    dlg.Filter = QStringLiteral("Program (*.exe)|*.exe|All(*.*)|*.*");
+    dlg.FilterIndex = 1;
+    dlg.Flags = 4096 | 2048 | 4;  // file and path must exist, no read-only box
+    dlg.InitDir = CurrentMainFields().txtOptions[0];
+    if (!dlg.ShowOpen())
+        return QString();
+    QCoreApplication::processEvents();
+    const QString file = dlg.FileName;
+    if (file.isEmpty())
+        return QString();
+    WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Browser"), file);
+    return file;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Plain rules of the toolbar commands.
+// Plain rules of the toolbar commands, and the browser choice of the
+// preview command.
 #include "project/model.h"
 
 #include <QString>
@@ -10,6 +11,11 @@ bool AllSequencesHaveFrames(const QVector<Animation> &anims);
 // True when the project file is of the older ".vkr" format (by the last
 // extension of its file name, letter case ignored).
 bool IsVersion2Project(const QString &path);
+
+// Lets the user pick the browser program (through the main window's common
+// dialog when there is a main window) and stores it as the default browser;
+// the chosen full path, "" when cancelled.
+QString ChooseBrowser();
 
 // Texts of the toolbar commands.
 inline const QString NeedImagesMessage =

@@ -1,6 +1,6 @@
 #include "gif/frmgif89a.h"
 
-#include "editor/frmmain.h"
+#include "editor/mainwindow.h"
 #include "gif/gifexport.h"
 #include "platform/launch.h"
 #include "platform/messages.h"

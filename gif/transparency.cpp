@@ -3,6 +3,7 @@
 #include "gif/gifblocks.h"
 #include "platform/filewrite.h"
 #include "platform/messages.h"
+#include "shell/errors.h"
 
 QString sTableData;
 

@@ -1,13 +1,11 @@
 #include "images/frmfiles.h"
 
-#include "editor/frmmain.h"
+#include "editor/mainwindow.h"
 #include "gif/gifimport.h"
 #include "images/filemanager.h"
 #include "platform/help.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
-#include "project/projectfile.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/globals.h"
@@ -408,8 +406,8 @@ void frmFiles::Form_Load()
         const QSize own = frameGeometry().size();
         move(main.x() + (main.width() - own.width()) / 2, main.y() + (main.height() - own.height()) / 2);
     }
-    if (auto *w = qobject_cast<frmMain *>(MainForm); w && !w->txtOptions.isEmpty() && w->txtOptions[0]) {
-        const QString defaultDir = w->txtOptions[0]->text();
+    if (const MainWindow *w = MainWindow::loaded()) {
+        const QString defaultDir = w->DefaultDirectory();
         if (!defaultDir.isEmpty())
             SetDir1Path(defaultDir);  // a folder that is gone leaves the list where it is
     }
@@ -673,10 +671,8 @@ void frmFiles::ImportGif89a()
 
 void frmFiles::ShowButtonHelp(int context)
 {
-    if (auto *w = qobject_cast<frmMain *>(MainForm)) {
-        w->cmdHELP.HelpContext = context;
-        w->cmdHELP.HelpFile = HelpFile();
-        w->cmdHELP.ShowHelp();
+    if (MainWindow *w = MainWindow::loaded()) {
+        w->ShowHelpThrough(HelpFile(), context);
     } else {
         ShowHelp(HelpFile(), context);
     }
@@ -747,7 +743,7 @@ bool frmFiles::eventFilter(QObject *watched, QEvent *event)
 
 void frmFiles::closeEvent(QCloseEvent *event)
 {
-    QWidget *main = MainForm ? MainForm : frmMain::existing();
+    QWidget *main = MainForm ? MainForm : MainWindow::existing() ? MainWindow::existing()->widget() : nullptr;
     if (main) {
         main->activateWindow();
         main->setFocus(Qt::OtherFocusReason);

@@ -1,7 +1,7 @@
 #include "images/frmimageproc.h"
 
 #include "applet/references.h"
-#include "editor/frmmain.h"
+#include "editor/mainwindow.h"
 #include "gif/gifblocks.h"
 #include "gif/gifexport.h"
 #include "gif/transparency.h"
@@ -10,6 +10,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"
+#include "shell/clicklabel.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/globals.h"
@@ -22,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -442,8 +444,8 @@ void frmImageProc::cmdOpenimg_Click()
     cmdlgPic->DialogTitle = ProgramTitle + QStringLiteral(" - Open Picture ");
     cmdlgPic->Filter = OpenPictureFilter;
     cmdlgPic->FilterIndex = 0;
-    const frmMain *main = frmMain::existing();
-    cmdlgPic->InitDir = main ? main->txtOptions[0]->text() : QString();
+    const MainWindow *main = MainWindow::existing();
+    cmdlgPic->InitDir = main ? main->DefaultDirectory() : QString();
     cmdlgPic->Flags = 4 | 2048 | 32768;
     if (!cmdlgPic->ShowOpen())
         return;

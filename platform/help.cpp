@@ -1,8 +1,5 @@
 #include "platform/help.h"
 
-#include "shell/files.h"
-#include "shell/globals.h"
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -46,8 +43,6 @@ QPointer<HelpKeyFilter> filter;
 void SetHelpFile(const QString &path) { helpFile = path; }
 
 QString HelpFile() { return helpFile; }
-
-void ApplyHelpFileName() { SetHelpFile(JoinPath(ProgramDir(), HelpFileName)); }
 
 void ShowHelp(const QString &file, int context)
 {

@@ -17,9 +17,6 @@ struct HelpRequest {
 // The application's help file (full path), used by F1.
 void SetHelpFile(const QString &path);
 QString HelpFile();
-// Sets the application's help file to the program directory joined with
-// HelpFileName, as every change of HelpFileName must.
-void ApplyHelpFileName();
 
 // Records a request for file at context and opens the file when it exists.
 void ShowHelp(const QString &file, int context = 0);

@@ -1,7 +1,5 @@
 #include "platform/messages.h"
 
-#include "shell/globals.h"
-
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,9 +20,9 @@ QMessageBox::Icon toIcon(int icon)
 }
 } // namespace
 
-int MsgBox(const QString &text, int style, const QString &title)
+int ShowMessageBox(const QString &text, int style, const QString &title)
 {
-    MessageRecord rec{text, style, title.isEmpty() ? ProgramTitle : title};
+    MessageRecord rec{text, style, title};
     if (messageHandler)
         return messageHandler(rec);
 

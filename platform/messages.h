@@ -1,6 +1,7 @@
 #pragma once
 // The one seam for message boxes and modal dialogs. The program calls
-// MsgBox and ShowModal; tests install handlers that answer and record them.
+// MsgBox (shell/errors.h), which gives every box its title, and ShowModal;
+// tests install handlers that answer and record them.
 #include <QString>
 #include <functional>
 
@@ -19,13 +20,13 @@ constexpr int operator|(Icon i, Buttons b) { return int(b) | int(i); }
 struct MessageRecord {
     QString text;
     int style = 0;   // buttons + icon
-    QString title;   // as shown (ProgramTitle when none was given)
+    QString title;   // as shown
     int buttons() const { return style & 15; }
     int icon() const { return style & (16 | 32 | 48 | 64); }
 };
 
-// Shows a message box; an empty title shows ProgramTitle. Returns a Msg::Answer.
-int MsgBox(const QString &text, int style = 0, const QString &title = QString());
+// Shows a message box with that title. Returns a Msg::Answer.
+int ShowMessageBox(const QString &text, int style, const QString &title);
 
 // Runs a modal dialog and returns its result code.
 int ShowModal(QDialog *dialog);

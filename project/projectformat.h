@@ -3,7 +3,7 @@
 // and the ".vkr" reader. No widgets here; the window procedures in
 // projectfile.cpp read the main window into a MainFields record, call these
 // and apply the result.
-#include "editor/fields.h"
+#include "project/fields.h"
 #include "project/model.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "publish/frmupload.h"
 
 #include "applet/references.h"
-#include "editor/frmmain.h"
+#include "editor/mainwindow.h"
 #include "platform/ftpclient.h"
 #include "platform/help.h"
 #include "platform/messages.h"
@@ -446,7 +446,7 @@ QStringList frmUpload::Entries() const
 
 void frmUpload::FtpBuildFileList()
 {
-    auto *main = qobject_cast<frmMain *>(MainForm);
+    const MainWindow *main = MainWindow::loaded();
     if (!main)
         return;
     const MainFields fields = main->ReadFields();

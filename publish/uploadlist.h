@@ -7,7 +7,7 @@
 // support file found inside the page listed before it), a TAB, and the
 // relative directory ("/" separated, "" for the host directory itself).
 // A file missing when it is listed gives an entry of the TAB alone.
-#include "editor/fields.h"
+#include "project/fields.h"
 #include "project/model.h"
 
 #include <QList>

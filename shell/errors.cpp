@@ -9,6 +9,11 @@
 #include <QScreen>
 #include <QWidget>
 
+int MsgBox(const QString &text, int style, const QString &title)
+{
+    return ShowMessageBox(text, style, title.isEmpty() ? ProgramTitle : title);
+}
+
 void ShowError(const QString &message)
 {
     const int pointer = CurrentPointerCode();

@@ -1,5 +1,8 @@
 #include "shell/globals.h"
 
+#include "platform/help.h"
+#include "shell/files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -30,3 +33,5 @@ QString TempDir()
     const QString dir = ProgramDir();
     return dir.endsWith(QLatin1Char('/')) ? dir + QStringLiteral("temp") : dir + QStringLiteral("/temp");
 }
+
+void ApplyHelpFileName() { SetHelpFile(JoinPath(ProgramDir(), HelpFileName)); }

@@ -15,6 +15,9 @@ extern QString IniFile;
 extern QString AppTempDir;
 // "velk.hlp", or "velk3tut.hlp" while the tutorial prompt is open.
 extern QString HelpFileName;
+// Sets the application's help file (platform/help.h) to the program
+// directory joined with HelpFileName, as every change of HelpFileName must.
+void ApplyHelpFileName();
 // Set while code itself changes a list, so other change handlers return at once.
 extern bool UpdatingList;
 

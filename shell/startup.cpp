@@ -4,6 +4,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"
+#include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/frmabout.h"
 #include "shell/globals.h"

@@ -4,8 +4,8 @@
 // the three main-window boxes and the options page.
 #include "applet/appletgen.h"
 #include "editor/fieldrules.h"
+#include "editor/framestrip.h"
 #include "mainwindow_fixture.h"
-#include "project/frames.h"
 #include "shell/settings.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The file manager: its folder listing and filter, the preview, deleting,
 // adding files as frames with the saved-project check, importing a real
 // animated GIF, the drag of its file list and its help.
+#include "editor/framestrip.h"
+#include "editor/projectwindow.h"
 #include "images/filemanager.h"
 #include "images/frmfiles.h"
 #include "mainwindow_fixture.h"
 #include "platform/busy.h"
 #include "platform/help.h"
-#include "project/frames.h"
 #include "shell/files.h"
-#include "project/projectfile.h"
 #include "tst_gif_fixtures.h"
 
 #include <QAccessible>

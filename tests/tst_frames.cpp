@@ -1,11 +1,12 @@
 // Frame operations: the order and picture moves on a frame list, which files
 // become frames, the strip's slot geometry and the frame extent; and the same
 // operations building the main window's strip and URL page.
+#include "editor/framestrip.h"
+#include "editor/projectwindow.h"
 #include "images/frmfiles.h"
 #include "mainwindow_fixture.h"
 #include "project/frameops.h"
 #include "project/frames.h"
-#include "project/projectfile.h"
 #include "project/projectformat.h"
 
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "applet/appletgen.h"
 #include "applet/preview.h"
 #include "editor/fieldrules.h"
+#include "editor/framestrip.h"
 #include "mainwindow_fixture.h"
 #include "platform/appletcontainer.h"
 #include "platform/busy.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "shell/files.h"
 #include "shell/startup.h"
 

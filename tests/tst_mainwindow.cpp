@@ -1,10 +1,10 @@
 // The main window: its load, its reset, its close rules, the field record
 // and the field handlers that write the current sequence.
+#include "editor/framestrip.h"
 #include "editor/frmmain.h"
 #include "platform/help.h"
 #include "gifmaker.h"
 #include "platform/messages.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "shell/files.h"
 #include "shell/globals.h"

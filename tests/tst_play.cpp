@@ -1,8 +1,8 @@
 // The play window's rules: the interval of "Time Between Frames" and the
 // order in which play, pause, step and stop show the strip's frames.
+#include "editor/framestrip.h"
 #include "editor/playback.h"
 #include "mainwindow_fixture.h"
-#include "project/frames.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 #include "applet/frmbrowser.h"
 #include "applet/preview.h"
 #include "applet/references.h"
+#include "editor/toolbar.h"
 #include "platform/busy.h"
 #include "platform/dde.h"
 #include "platform/help.h"

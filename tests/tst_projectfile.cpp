@@ -1,8 +1,8 @@
 // Project files: the ".vk3" bytes, its reader's rules, the ".vkr" reader, and
 // the save, open and save-prompt procedures around them.
 #include "editor/frmmain.h"
+#include "editor/projectwindow.h"
 #include "project/model.h"
-#include "project/projectfile.h"
 #include "project/projectformat.h"
 #include "shell/globals.h"
 #include "support/testenv.h"

@@ -1,8 +1,8 @@
 // Sequence removal with its screen-priority list, the priority moves, and the
 // main window's sequence list: each sequence keeps its own frames and fields.
+#include "editor/framestrip.h"
 #include "mainwindow_fixture.h"
 #include "project/frameops.h"
-#include "project/frames.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -1,13 +1,13 @@
 // Frame strip: moving pictures and loading orders by drag and drop, adding
 // the file manager's files, scrolling while dragging, and deleting frames on
 // the guillotine with its animation. Frames are real small GIF and JPEG files.
+#include "editor/framestrip.h"
+#include "editor/projectwindow.h"
 #include "editor/stripdrag.h"
 #include "images/frmfiles.h"
 #include "mainwindow_fixture.h"
 #include "project/frameops.h"
 #include "project/frameremove.h"
-#include "project/frames.h"
-#include "project/projectfile.h"
 #include "shell/artwork.h"
 
 #include <QAccessible>

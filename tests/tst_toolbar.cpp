@@ -1,10 +1,10 @@
 // The toolbar commands, driven through the message and dialog seam.
 #include "applet/appletgen.h"
 #include "applet/frmcompile.h"
+#include "editor/framestrip.h"
 #include "editor/frmmain.h"
 #include "editor/toolbar.h"
 #include "gifmaker.h"
-#include "project/frames.h"
 #include "project/model.h"
 #include "project/projectformat.h"
 #include "shell/globals.h"

@@ -1,9 +1,9 @@
 // The URL dialog "Choose URL" that picks the collision link: opened by
 // "Go To URL" in the "On Collision" list, prefilled with the address chosen
 // earlier, committing its address exactly as typed.
+#include "editor/framestrip.h"
 #include "editor/frmurl.h"
 #include "mainwindow_fixture.h"
-#include "project/frames.h"
 #include "shell/settings.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The values the main window keeps in its controls, as one plain record.
-// The window fills it (frmMain::ReadFields) and applies it back
+// The window (editor/) fills it (frmMain::ReadFields) and applies it back
 // (frmMain::ApplyFields); the applet generators, the project writer and the
 // upload list read it instead of widgets.
 #include <QString>
