@@ -262,13 +262,27 @@ QString CopyToDir(const QString &path, const QString &tempDir)
 {
     const QString name = GetFileName(path);
     const QFileInfo source(path);
-    if (name.isEmpty() || !source.isFile() || !QFileInfo(tempDir).isDir())
+    if (name.isEmpty() || !QFileInfo(tempDir).isDir())
         return name;
     const QDir dir(tempDir);
     if (QFileInfo(source.absolutePath()).canonicalFilePath() == QFileInfo(tempDir).canonicalFilePath())
         return source.fileName();
 
     QHash<QString, TempCopy> &copies = tempCopies()[dirKey(tempDir)];
+    if (!source.isFile()) {
+        // A missing file keeps a name of its own with nothing behind it, never
+        // another source's copy: the page then shows nothing in its place.
+        const QString missing = QDir::cleanPath(source.absoluteFilePath());
+        auto it = copies.find(missing);
+        if (it == copies.end()) {
+            TempCopy reserved;
+            reserved.name = freeName(name, tempDir, copies);
+            it = copies.insert(missing, reserved);
+        } else {
+            QFile::remove(dir.filePath(it->name));
+        }
+        return it->name;
+    }
     const QString key = source.canonicalFilePath();
     const auto it = copies.constFind(key);
     const bool known = it != copies.cend();

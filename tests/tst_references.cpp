@@ -271,6 +271,17 @@ void TestReferences::copyToTempDirGivesEachSourceItsOwnCopy()
     // A missing source gives its name and copies nothing.
     QCOMPARE(CopyToTempDir(program.file("art/none.gif")), QString("none.gif"));
     QVERIFY(!QFileInfo::exists(TempDir() + "/none.gif"));
+    // A missing source never names another source's copy, nor the program's own files,
+    // and a copy whose source went is no longer shown.
+    QDir().mkdir(program.file("gone"));
+    QCOMPARE(CopyToTempDir(program.file("gone/frame.gif")), QString("frame_2.gif"));
+    QCOMPARE(CopyToTempDir(program.file("gone/joyn.gif")), QString("joyn_2.gif"));
+    QVERIFY(QFile::remove(program.file("art/frame.gif")));
+    QCOMPARE(CopyToTempDir(program.file("art/frame.gif")), QString("frame.gif"));
+    QVERIFY(!QFileInfo::exists(TempDir() + "/frame.gif"));
+    writeFile(program.file("art/frame.gif"), "back");
+    QCOMPARE(CopyToTempDir(program.file("art/frame.gif")), QString("frame.gif"));
+    QCOMPARE(readFile(TempDir() + "/frame.gif"), QByteArray("back"));
 
     // Emptied for a new project, the directory starts again with bare names.
     PrepareTempDir();
