@@ -1277,7 +1277,8 @@ void frmMain::ClearFields()
     FramesShown = 0;
     ResetAnimations();
     setWindowTitle(ProgramTitle);
-    DocumentPath.clear();
+    // Untitled, and no longer offering the name of a file read from a ".vkr".
+    SetProjectPath(QString());
     CurrentAnimation = 0;
     LastAnimation = 0;
     LastStripIndex = 0;

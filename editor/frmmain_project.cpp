@@ -161,6 +161,8 @@ void SetProjectPath(const QString &path)
 bool SaveProject(qint16 mode)
 {
     const QString oldPath = ProjectPath();
+    // An untitled project read from a ".vkr" holds references from that file's folder.
+    const QString referencesFrom = oldPath.isEmpty() ? proposedPath : oldPath;
     QString path = oldPath;
     const MainFields before = currentFields();
     if (path.isEmpty() || mode == 2) {
@@ -176,7 +178,7 @@ bool SaveProject(qint16 mode)
     const qsizetype count = qBound<qsizetype>(1, qsizetype(LastAnimation) + 1, Animations.size());
     QVector<Animation> anims = Animations.mid(0, count);
     // Relative references must lead from the new folder to the same files.
-    const bool rebased = !oldPath.isEmpty() && RebaseProjectReferences(f, anims, oldPath, path);
+    const bool rebased = !referencesFrom.isEmpty() && RebaseProjectReferences(f, anims, referencesFrom, path);
     const QByteArray bytes = WriteProject3(f, anims);
 
     QString error;

@@ -381,6 +381,44 @@ private slots:
         QCOMPARE(check.readAll(), mine);
     }
 
+    // Saved into another folder, such a project's references still lead from the
+    // ".vkr"'s folder to the same files.
+    void version2BesideVersion3SavedElsewhere()
+    {
+        QVERIFY(QDir().mkpath(dir->file(QStringLiteral("a/pics"))));
+        QVERIFY(QDir().mkpath(dir->file(QStringLiteral("b"))));
+        QFile bg(dir->file(QStringLiteral("a/pics/bg.gif")));
+        QVERIFY(bg.open(QIODevice::WriteOnly));
+        bg.write("GIF89a");
+        bg.close();
+        const QString old = dir->file(QStringLiteral("a/show.vkr"));
+        QFile v2(old);
+        QVERIFY(v2.open(QIODevice::WriteOnly));
+        v2.write("Frame :       " + frameFile(QStringLiteral("a.gif")).toUtf8() + "\r\nBackground :  pics/bg.gif\r\n");
+        v2.close();
+        QFile v3(dir->file(QStringLiteral("a/show.vk3")));
+        QVERIFY(v3.open(QIODevice::WriteOnly));
+        v3.write("Velk Title:   Velk 3 Animation\r\n");
+        v3.close();
+
+        openAnswering(old);
+        {
+            MessageRecorder rec;
+            w->elatool_Click(2);
+            QVERIFY(rec.messages.isEmpty());
+        }
+        QCOMPARE(w->txtprop[3]->text(), QStringLiteral("pics/bg.gif"));
+        const QString saved = dir->file(QStringLiteral("b/show.vk3"));
+        openAnswering(saved);
+        {
+            MessageRecorder rec;
+            w->elatool_Click(3);
+        }
+        QCOMPARE(w->windowTitle(), ProgramTitle + QStringLiteral(" - ") + saved);
+        QCOMPARE(w->txtprop[3]->text(), QStringLiteral("../a/pics/bg.gif"));
+        QVERIFY(QFileInfo::exists(dir->file(QStringLiteral("b/") + w->txtprop[3]->text())));
+    }
+
     // Preview without a default browser asks for one; Cancel, or Cancel in the
     // browser dialog, ends the command without another message.
     void previewWithoutBrowser_data()
