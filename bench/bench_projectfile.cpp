@@ -117,8 +117,10 @@ constexpr double AllowedMemoryRatio = 4.0;
 
 struct Hostile {
     const char *name;
-    QByteArray head; // before the line feeds
+    QByteArray head; // before the filler lines
     bool version2;
+    QByteArray line = "\n"; // the filler line, repeated to 200 MB
+    bool refuse = true;      // false: a positional format cannot tell it from a project
 };
 
 // Opens each hostile file and prints its time and peak memory; false when
@@ -131,14 +133,16 @@ bool measureHostileFiles()
     bool ok = true;
     std::printf("\nhostile file                 MB     ms        peak MB   ratio\n");
     for (const Hostile &h : {Hostile{"line feeds (.vk3)", {}, false}, Hostile{"line feeds (.vkr)", {}, true},
-                             Hostile{"title, line feeds (.vk3)", "Velk Title:   Velk 3 Animation\r\n", false}}) {
+                             Hostile{"title, line feeds (.vk3)", "Velk Title:   Velk 3 Animation\r\n", false},
+                             Hostile{"title, Latin-1 lines (.vk3)", "Velk Title:   Velk 3 Animation\r\n", false,
+                                     "\xe9\n", false}}) {
         const QString path = dir.filePath(h.version2 ? QStringLiteral("hostile.vkr") : QStringLiteral("hostile.vk3"));
         {
             QFile f(path);
             if (!f.open(QIODevice::WriteOnly))
                 return false;
             f.write(h.head);
-            const QByteArray chunk(1 << 20, '\n');
+            const QByteArray chunk = h.line.repeated((1 << 20) / h.line.size());
             for (qsizetype done = 0; done < Feeds; done += chunk.size())
                 f.write(chunk);
         }
@@ -157,8 +161,8 @@ bool measureHostileFiles()
         const bool refused = ProjectPath().isEmpty();
         const bool fits = peakKnown && ratio < AllowedMemoryRatio;
         std::printf("%-28s %-6.0f %-9.1f %-9.1f %-5.2f %s%s\n", h.name, fileMb, ms, peakMb, ratio,
-                    refused ? "refused" : "ACCEPTED", fits ? "" : peakKnown ? " TOO MUCH MEMORY" : " (peak unknown)");
-        ok = ok && refused && fits;
+                    refused ? "refused" : h.refuse ? "ACCEPTED" : "read", fits ? "" : peakKnown ? " TOO MUCH MEMORY" : " (peak unknown)");
+        ok = ok && (refused || !h.refuse) && fits;
         QFile::remove(path);
     }
     SetMessageHandler({});
