@@ -265,6 +265,12 @@ void TestReferences::copyToTempDirGivesEachSourceItsOwnCopy()
     QCOMPARE(CopyToTempDir(program.file("art/frame.gif")), QString("frame.gif"));
     QCOMPARE(readFile(TempDir() + "/frame.gif"), QByteArray("frame"));
 
+    // A file put into the directory by something else after the copies is still seen.
+    writeFile(TempDir() + "/Later.gif", "theirs");
+    writeFile(program.file("art/later.gif"), "mine");
+    QCOMPARE(CopyToTempDir(program.file("art/later.gif")), QString("later_2.gif"));
+    QCOMPARE(readFile(TempDir() + "/Later.gif"), QByteArray("theirs"));
+
     // A file in the temporary directory is its own copy.
     QCOMPARE(CopyToTempDir(TempDir() + "/LOGO.GIF"), QString("LOGO.GIF"));
 
