@@ -203,9 +203,8 @@ QString dirKey(const QString &dir) { return QDir::cleanPath(QFileInfo(dir).absol
 // Names the program puts into the temporary directory itself.
 bool isProgramName(const QString &name)
 {
-    static const QStringList classes{QStringLiteral("mova3simple.class"), QStringLiteral("mova3complex.class")};
     const auto same = [&name](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; };
-    if (std::any_of(classes.begin(), classes.end(), same)
+    if (std::any_of(AnimationClasses().begin(), AnimationClasses().end(), same)
         || std::any_of(ControlPanelClasses().begin(), ControlPanelClasses().end(), same)
         || std::any_of(ControlPanelPictures().begin(), ControlPanelPictures().end(), same))
         return true;
@@ -311,6 +310,12 @@ QString CopyToDir(const QString &path, const QString &tempDir)
 void ForgetTempCopies(const QString &tempDir)
 {
     tempCopies().remove(dirKey(tempDir));
+}
+
+const QStringList &AnimationClasses()
+{
+    static const QStringList names{QStringLiteral("mova3simple.class"), QStringLiteral("mova3complex.class")};
+    return names;
 }
 
 const QStringList &ControlPanelClasses()
@@ -419,7 +424,7 @@ void PrepareTempDir()
                 return;
         }
     }
-    for (const QString &name : {QStringLiteral("mova3simple.class"), QStringLiteral("mova3complex.class")}) {
+    for (const QString &name : AnimationClasses()) {
         if (!RefreshFile(name, temp, ProgramDir()) && stopAtFailure)
             return;
     }

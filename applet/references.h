@@ -37,7 +37,8 @@ QString FindFileNoCase(const QString &dir, const QString &name);
 // file there (nor one of the program's own files) has that name in any letter
 // case, else under the bare name with "_2", "_3" ... before the extension. A
 // copy whose source changed since is made again. A file already in tempDir is
-// its own copy; a missing source gives its bare name and copies nothing.
+// its own copy. A missing source copies nothing and keeps a name no other
+// source's copy has (its bare name while that is free).
 QString CopyToDir(const QString &path, const QString &tempDir);
 // Forgets the copies made in tempDir (it has just been emptied).
 void ForgetTempCopies(const QString &tempDir);
@@ -47,7 +48,9 @@ void ForgetTempCopies(const QString &tempDir);
 bool RefreshFile(const QString &name, const QString &targetDir, const QString &programDir);
 
 // The program's own files that a preview puts beside its page, in the order
-// they are copied: the control panel's class files and its pictures.
+// they are copied: the animation applet's class files, the control panel's
+// class files and its pictures.
+const QStringList &AnimationClasses();
 const QStringList &ControlPanelClasses();
 const QStringList &ControlPanelPictures();
 

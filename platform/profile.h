@@ -17,6 +17,7 @@ QString ReadProfileString(const QString &file, const QString &section, const QSt
 // byte-order mark and every line's own terminator stay byte for byte as they
 // were, and new lines end as the file's first line does. An empty value is
 // written as "key=". CR and LF never reach the file (they are dropped from
-// section, key and value), so a value cannot add lines or keys. The file is replaced only once the new content is complete.
+// section, key and value), so a value cannot add lines or keys. The file is
+// replaced only once the new content is complete.
 // False when nothing could be written.
 bool WriteProfileString(const QString &file, const QString &section, const QString &key, const QString &value);
