@@ -169,9 +169,13 @@ public:
     QString name() const override { return QStringLiteral("vsftpd"); }
     QString loginDir() const override { return root_.path(); }
 
+    // The copy that scripts/setup unpacks from the Debian package first, then
+    // an installed one.
     static QString program()
     {
-        for (const QString &p : {QStringLiteral("/usr/sbin/vsftpd"), QStandardPaths::findExecutable(QStringLiteral("vsftpd"))})
+        for (const QString &p : {QStringLiteral(VELK_TOOLS_DIR "/vsftpd/usr/sbin/vsftpd"),
+                                 QStringLiteral("/usr/sbin/vsftpd"),
+                                 QStandardPaths::findExecutable(QStringLiteral("vsftpd"))})
             if (!p.isEmpty() && QFileInfo(p).isExecutable())
                 return p;
         return QString();
@@ -189,7 +193,7 @@ public:
     {
         const QString vsftpd = program();
         if (vsftpd.isEmpty()) {
-            error = QStringLiteral("no vsftpd (Debian package vsftpd)");
+            error = QStringLiteral("no vsftpd (scripts/setup --tests unpacks it into build/tools)");
             return false;
         }
         // A port that was free a moment ago; another try takes a new one.
