@@ -631,6 +631,7 @@ QWidget *frmMain::BuildPropertiesPage()
     Image7->setCursor(Qt::PointingHandCursor);
     Image7->setAccessibleName(QStringLiteral("Choose Background Color"));
     Image7->setToolTip(QStringLiteral("Choose a colour"));
+    Image7->setKeyboardClickable(true);  // the colour field itself is disabled
     cmbURL = EditCombo(QStringLiteral("cmbURL"));
     SetHelp(cmbURL, 36);
     for (int i = 1; i <= 9; ++i)

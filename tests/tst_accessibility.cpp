@@ -13,10 +13,13 @@
 #include "shell/clicklabel.h"
 #include "shell/frmabout.h"
 #include "shell/frmtutorial.h"
+#include "shell/settings.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,6 +163,190 @@ private slots:
             walk(frmAbout::instance());
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("without a name:\n  ") + unnamed.join("\n  ")));
+    }
+
+    // The lists and address boxes are told by their labels, while the item or
+    // address they show stays their value.
+    void fieldsAreNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");  // typed into an address box; otherwise Down picks the next item
+        QTest::newRow("On Collision") << "cmbCollision" << "On Collision" << "";
+        QTest::newRow("Behavior at Edge") << "cmbWrap" << "Behavior at Edge" << "";
+        QTest::newRow("Horz Direction") << "cmbDirection(0)" << "Horz Direction" << "";
+        QTest::newRow("Vert Direction") << "cmbDirection(1)" << "Vert Direction" << "";
+        QTest::newRow("Rollover Animation") << "cmbRollover" << "Rollover Animation" << "";
+        QTest::newRow("Transitions") << "cmbTransitions" << "Transitions" << "";
+        QTest::newRow("URL") << "cmbURL" << "URL" << "http://a.example/x?y=1&z=2";
+        QTest::newRow("Frame URL") << "cmbFrameURL" << "Frame URL" << "http://frame.example/";
+        QTest::newRow("End URL") << "cmbEndURL" << "End URL" << "http://end.example/";
+    }
+    void fieldsAreNamedByTheirLabels()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        Open();
+        auto *box = main->w->findChild<QComboBox *>(control);
+        QVERIFY(box);
+        // Show the page that holds it.
+        QWidget *page = box;
+        while (page && main->w->tabMain->indexOf(page) < 0)
+            page = page->parentWidget();
+        QVERIFY(page);
+        main->w->tabMain->setCurrentWidget(page);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        if (typed.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Down);
+        } else {
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), typed);
+        }
+        const QString shown = box->isEditable() ? box->lineEdit()->text() : box->currentText();
+        QVERIFY(!shown.isEmpty());
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(a->role(), QAccessible::ComboBox);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        QCOMPARE(a->text(QAccessible::Value), shown);
+        if (box->isEditable()) {  // the text field inside is the same field
+            QCOMPARE(NameOf(box->lineEdit()), name);
+            QCOMPARE(a->childCount(), 2);
+            QCOMPARE(a->child(1)->object(), box->lineEdit());
+        }
+        QCOMPARE(a->child(0)->object(), box->view());  // the drop-down list
+        // The assistive tool's "open" shows the list, as a click does (an
+        // address box without a history has no list to show).
+        QVERIFY(a->actionInterface());
+        QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        if (box->count() > 0) {
+            a->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            QTRY_VERIFY(box->view()->isVisible());
+            box->hidePopup();
+        }
+    }
+
+    // The upload window: the host box by its label; each row of the file
+    // list by the file it lists, a missing one as such.
+    void uploadWindowNamesHostAndRows()
+    {
+        Open();
+        WriteIniString(QStringLiteral("HOSTCOMBO"), QStringLiteral("COMBO0"), QStringLiteral("ftp.example.org"));
+        frmUpload up(main->w.get());
+        up.Form_Load();
+        up.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&up));
+        QCOMPARE(up.cmbHost->currentText(), QStringLiteral("ftp.example.org"));
+        QAccessibleInterface *host = QAccessible::queryAccessibleInterface(up.cmbHost);
+        QCOMPARE(host->text(QAccessible::Name), QStringLiteral("Host"));
+        QCOMPARE(host->text(QAccessible::Value), QStringLiteral("ftp.example.org"));
+
+        const QString frame = CurrentSequence().FrameList[1].ImageFile;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(up.lstFilesToSend);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("File"));
+        QStringList rows;
+        for (int i = 0; i < list->childCount(); ++i)
+            rows << list->child(i)->text(QAccessible::Name);
+        QCOMPARE(rows.size(), up.lstFilesToSend->count());
+        QVERIFY2(rows.contains(QDir::toNativeSeparators(frame)) || rows.contains(frame), qPrintable(rows.join('|')));
+        for (int i = 0; i < up.lstFilesToSend->count(); ++i) {
+            const QString text = up.lstFilesToSend->item(i)->text();
+            QCOMPARE(rows[i], text == QLatin1String("\t") ? QStringLiteral("File not found") : text.section('\t', 0, 0).trimmed());
+        }
+
+        up.reject();
+    }
+
+    // The file manager's file-name box by its label, whatever path it shows.
+    void fileManagerNamesTheFileNameBox()
+    {
+        Open();
+        main->w->txtOptions[0]->setText(main->program.path());
+        frmFiles *files = frmFiles::instance();
+        files->show();
+        QVERIFY(QTest::qWaitForWindowExposed(files));
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < files->File1->count() && !item; ++i)
+            if (files->File1->item(i)->text() == QLatin1String("a.gif"))
+                item = files->File1->item(i);
+        QVERIFY(item);
+        QTest::mouseClick(files->File1->viewport(), Qt::LeftButton, {}, files->File1->visualItemRect(item).center());
+        QVERIFY(files->txtFile->text().endsWith(QLatin1String("a.gif")));
+        QCOMPARE(NameOf(files->txtFile), QStringLiteral("File Name"));
+        QCOMPARE(NameOf(files->cmbTypes), QStringLiteral("List Files of Type"));
+        QCOMPARE(NameOf(files->Drive1), QStringLiteral("Drives"));
+    }
+
+    // Tab from the height field reaches the colour picture, which shows its
+    // focus; Space or Enter opens the colour dialog a click opens.
+    void colourFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");  // 0: a mouse click
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("click") << 0;
+    }
+    void colourFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        Open();
+        frmMain &w = *main->w;
+        w.tabMain->setCurrentIndex(2);
+        w.txtprop[1]->setFocus();
+        QTRY_VERIFY(w.txtprop[1]->hasFocus());
+        QTest::keyClick(w.txtprop[1], Qt::Key_Tab);
+        QTRY_VERIFY(w.Image7->hasFocus());
+        QCOMPARE(NameOf(w.Image7), QStringLiteral("Choose Background Color"));
+
+        // The focus frame: the picture's edge in the highlight colour, only while focused.
+        const QColor highlight = w.Image7->palette().color(QPalette::Highlight);
+        QCOMPARE(w.Image7->grab().toImage().pixelColor(1, 1), highlight);
+
+        int dialogs = 0;
+        SetModalHandler([&dialogs](QDialog *d) {
+            auto *dlg = qobject_cast<QColorDialog *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            ++dialogs;
+            dlg->setCurrentColor(QColor(5, 10, 200));
+            dlg->accept();
+            return dlg->result();
+        });
+        if (key)
+            QTest::keyClick(w.Image7, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        else
+            QTest::mouseClick(w.Image7, Qt::LeftButton);
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(w.txtprop[2]->text(), QStringLiteral("5,10,200"));
+        QCOMPARE(w.Picture2->palette().color(QPalette::Window), QColor(5, 10, 200));
+
+        // Tab goes on to the address box; the frame is gone.
+        QTest::keyClick(w.Image7, Qt::Key_Tab);
+        QTRY_VERIFY(!w.Image7->hasFocus());
+        QVERIFY(w.Image7->grab().toImage().pixelColor(1, 1) != highlight);
+    }
+
+    // A cancelled dialog opened from the keyboard changes nothing; other keys
+    // open nothing.
+    void colourKeysThatDoNotChoose()
+    {
+        Open();
+        frmMain &w = *main->w;
+        w.tabMain->setCurrentIndex(2);
+        w.Image7->setFocus();
+        QTRY_VERIFY(w.Image7->hasFocus());
+        int dialogs = 0;
+        SetModalHandler([&dialogs](QDialog *) { ++dialogs; return int(QDialog::Rejected); });
+        ProjectDirty = false;
+        QTest::keyClick(w.Image7, Qt::Key_Space);
+        QCOMPARE(dialogs, 1);
+        QVERIFY(w.txtprop[2]->text().isEmpty());
+        QVERIFY(!ProjectDirty);
+        QTest::keyClick(w.Image7, Qt::Key_A);
+        QTest::keyClick(w.Image7, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(dialogs, 1);
     }
 };
 
