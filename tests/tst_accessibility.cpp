@@ -88,7 +88,8 @@ class TestAccessibility : public QObject {
         main = std::make_unique<MainWindowFixture>();
         AddFrameFile(main->picture(QStringLiteral("a.gif"), 12, 10, Qt::red));
         main->w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main->w.get()));
+        main->w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main->w.get()));
     }
 
 private slots:
@@ -109,8 +110,10 @@ private slots:
     void everyControlHasAName_data()
     {
         QTest::addColumn<QString>("window");
+        const char *pages[] = {"Frames", "Effects", "Properties", "URL", "Advanced", "Control Panel", "Preview",
+                               "Options"};
         for (int page = 0; page < 8; ++page)
-            QTest::addRow("main window, page %d", page) << QStringLiteral("main:%1").arg(page);
+            QTest::addRow("main window, page %s", pages[page]) << QStringLiteral("main:%1").arg(page);
         for (const char *w : {"file manager", "conversion", "upload", "compile", "export", "browser chooser",
                               "URL dialog", "tutorial", "about"})
             QTest::newRow(w) << QString::fromLatin1(w);
