@@ -9,6 +9,7 @@
 #include "images/frmfiles.h"
 #include "images/frmimageproc.h"
 #include "mainwindow_fixture.h"
+#include "platform/accessible.h"
 #include "publish/frmupload.h"
 #include "shell/clicklabel.h"
 #include "shell/frmabout.h"
@@ -104,6 +105,25 @@ private slots:
             frmAbout::instance()->Form_Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.reset();
+    }
+
+    // A caption's name: without the access-key marks and the blanks around it.
+    void labelNames_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("access key") << "&Host" << "Host";
+        QTest::newRow("inner access key") << "D&isposal:" << "Disposal:";
+        QTest::newRow("trailing blank") << "On Collision " << "On Collision";
+        QTest::newRow("doubled ampersand") << "Save && &Quit" << "Save & Quit";
+        QTest::newRow("ampersand last") << "Odd&" << "Odd";
+        QTest::newRow("line break") << "Delay Before\nRestarting" << "Delay Before Restarting";
+    }
+    void labelNames()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QCOMPARE(LabelName(caption), name);
     }
 
     // Each window of the program, walked whole: no reachable control is nameless.
@@ -228,6 +248,40 @@ private slots:
             QTRY_VERIFY(box->view()->isVisible());
             box->hidePopup();
         }
+    }
+
+    // The lists and boxes of the dialogs, by their labels too, with what the
+    // user typed or what the list shows as value.
+    void dialogBoxesAreNamedByTheirLabels()
+    {
+        Open();
+        auto check = [](QComboBox *box, const QString &name) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
+            QCOMPARE(a->text(QAccessible::Name), name);
+            QCOMPARE(a->text(QAccessible::Value), box->currentText());
+        };
+        {
+            frmGif89a dlg;
+            dlg.Form_Load();
+            check(dlg.cmbDisposal, QStringLiteral("Disposal:"));
+            check(dlg.cmbPalette, QStringLiteral("Local Palette:"));
+        }
+        {
+            frmBrowser chooser;
+            chooser.Form_Load();
+            chooser.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+            QTest::keyClicks(chooser.cmbBrowser->lineEdit(), QStringLiteral("/usr/bin/browser"));
+            check(chooser.cmbBrowser, QStringLiteral("Browser"));
+            QVERIFY(QAccessible::queryAccessibleInterface(chooser.cmbBrowser)
+                        ->text(QAccessible::Description).startsWith(QLatin1String("Use this screen")));
+        }
+        main->w->cmbCollision->setCurrentIndex(2);
+        emit main->w->cmbCollision->activated(2);
+        frmURL *d = frmURL::existing();
+        QVERIFY(d);
+        QTest::keyClicks(d->cmbURL->lineEdit(), QStringLiteral("http://collide.example/"));
+        check(d->cmbURL, QStringLiteral("Please enter the URL address below"));
     }
 
     // The upload window: the host box by its label; each row of the file
