@@ -83,7 +83,8 @@ frmBrowser::frmBrowser(QWidget *parent) : QDialog(parent)
     cmbBrowser->setInsertPolicy(QComboBox::NoInsert);
     cmbBrowser->setMinimumContentsLength(30);
     Label1->setBuddy(cmbBrowser);
-    // The label is the screen's instruction: the box is told by what it holds.
+    // The label is the screen's instruction: the box is named for what it
+    // holds, and the instruction describes it.
     NameAfter(cmbBrowser, QStringLiteral("Browser"));
     cmbBrowser->setAccessibleDescription(Label1->text());
 

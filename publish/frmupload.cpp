@@ -560,10 +560,8 @@ void frmUpload::txtRelativeDir_Change()
 {
     if (UpdatingList)
         return;
-    if (QListWidgetItem *item = lstFilesToSend->currentItem()) {
+    if (QListWidgetItem *item = lstFilesToSend->currentItem())
         item->setText(rememberedPath_ + Tab + txtRelativeDir->text());
-        item->setData(Qt::AccessibleTextRole, EntryName(item->text()));
-    }
 }
 
 void frmUpload::lstFilesToSend_DblClick()
