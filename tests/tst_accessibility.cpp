@@ -21,26 +21,27 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QTabWidget>
 #include <QtTest>
-#include <functional>
 
 namespace {
 
-// The way a control is shown in a failure: its role and the object path.
+// The way a control is shown in a failure: its object path, role and class;
+// an item of a list or tree by the control that holds it.
 QString Describe(QAccessibleInterface *a)
 {
+    if (!a->object())
+        return (a->parent() ? Describe(a->parent()) : QString()) + QStringLiteral(" > item [role %1]").arg(int(a->role()));
     QStringList path;
     for (QObject *o = a->object(); o; o = o->parent())
         if (!o->objectName().isEmpty())
             path.prepend(o->objectName());
-    QString role = QString::number(int(a->role()));
     return QStringLiteral("%1 [role %2] %3")
-        .arg(path.join(QLatin1Char('/')), role, a->object() ? a->object()->metaObject()->className() : "item");
+        .arg(path.join(QLatin1Char('/')))
+        .arg(int(a->role()))
+        .arg(QLatin1String(a->object()->metaObject()->className()));
 }
 
 // Every focusable control shown to the user that has no name, or whose name
