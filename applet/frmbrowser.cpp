@@ -3,6 +3,7 @@
 #include "applet/appletgen.h"
 #include "applet/preview.h"
 #include "editor/mainwindow.h"
+#include "platform/accessible.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "shell/artwork.h"
@@ -82,6 +83,10 @@ frmBrowser::frmBrowser(QWidget *parent) : QDialog(parent)
     cmbBrowser->setInsertPolicy(QComboBox::NoInsert);
     cmbBrowser->setMinimumContentsLength(30);
     Label1->setBuddy(cmbBrowser);
+    // The label is the screen's instruction: the box is named for what it
+    // holds, and the instruction describes it.
+    NameAfter(cmbBrowser, QStringLiteral("Browser"));
+    cmbBrowser->setAccessibleDescription(Label1->text());
 
     auto *browse = new ClickLabel(this);
     browse->setObjectName(QStringLiteral("imgBrowse(0)"));

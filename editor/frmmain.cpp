@@ -4,6 +4,7 @@
 #include "applet/references.h"
 #include "editor/framestrip.h"
 #include "editor/projectwindow.h"
+#include "platform/accessible.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"
@@ -87,8 +88,10 @@ void SetHelp(QWidget *w, int context) { SetHelpContext(w, context); }
 QLabel *Caption(const QString &text, QWidget *buddy, QWidget *parent = nullptr)
 {
     auto *l = new QLabel(text, parent);
-    if (buddy)
+    if (buddy) {
         l->setBuddy(buddy);
+        NameAfter(buddy, text);
+    }
     return l;
 }
 
@@ -628,6 +631,7 @@ QWidget *frmMain::BuildPropertiesPage()
     Image7->setCursor(Qt::PointingHandCursor);
     Image7->setAccessibleName(QStringLiteral("Choose Background Color"));
     Image7->setToolTip(QStringLiteral("Choose a colour"));
+    Image7->setKeyboardClickable(true);  // the colour field itself is disabled
     cmbURL = EditCombo(QStringLiteral("cmbURL"));
     SetHelp(cmbURL, 36);
     for (int i = 1; i <= 9; ++i)

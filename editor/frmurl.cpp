@@ -1,6 +1,7 @@
 #include "editor/frmurl.h"
 
 #include "editor/frmmain.h"
+#include "platform/accessible.h"
 #include "project/model.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
@@ -48,6 +49,7 @@ frmURL::frmURL(QWidget *owner) : QWidget(owner, Qt::Dialog)
     // entry (longer, or differing in letter case).
     cmbURL->setCompleter(nullptr);
     Label1->setBuddy(cmbURL);
+    NameFromLabel(Label1);
     cmdOk = new QPushButton(QStringLiteral("&Ok"));
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"));

@@ -2,6 +2,7 @@
 
 #include "editor/mainwindow.h"
 #include "gif/gifexport.h"
+#include "platform/accessible.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
 #include "project/model.h"
@@ -32,6 +33,7 @@ QLabel *fieldLabel(const QString &caption, QWidget *buddy, const char *name, QWi
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setBuddy(buddy);
+    NameAfter(buddy, caption);
     return label;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "editor/mainwindow.h"
 #include "gif/gifimport.h"
 #include "images/filemanager.h"
+#include "platform/accessible.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"
@@ -49,6 +50,7 @@ QLabel *fieldLabel(const QString &caption, QWidget *buddy, const char *name, QWi
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setBuddy(buddy);
+    NameAfter(buddy, caption);
     return label;
 }
 

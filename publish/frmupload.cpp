@@ -2,6 +2,7 @@
 
 #include "applet/references.h"
 #include "editor/mainwindow.h"
+#include "platform/accessible.h"
 #include "platform/ftpclient.h"
 #include "platform/help.h"
 #include "platform/messages.h"
@@ -56,7 +57,7 @@ QLabel *Caption(const QString &text, QWidget *buddy, const QString &name)
     if (buddy) {
         l->setBuddy(buddy);
         if (buddy->accessibleName().isEmpty())
-            buddy->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+            NameAfter(buddy, text);
     }
     return l;
 }
@@ -461,6 +462,7 @@ void frmUpload::AddFileToList(const QString &sFile, bool bScanLinks, const QStri
     const UploadEntry e = MakeUploadEntry(sFile, sRelDir);
     auto *item = new QListWidgetItem(e.text);
     item->setData(Qt::UserRole, e.size);
+    item->setData(Qt::AccessibleTextRole, EntryName(e.text));
     const bool was = UpdatingList;
     UpdatingList = true;
     lstFilesToSend->addItem(item);

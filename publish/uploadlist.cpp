@@ -123,6 +123,12 @@ QString EntryLocalPath(const QString &entry)
     return TrimBlanks(tab < 0 ? entry : entry.left(tab));
 }
 
+QString EntryName(const QString &entry)
+{
+    const QString path = EntryLocalPath(entry);
+    return path.isEmpty() ? QStringLiteral("File not found") : path;
+}
+
 QString EntryRelativeDir(const QString &entry)
 {
     const qsizetype tab = entry.indexOf(Tab);

@@ -54,6 +54,9 @@ UploadEntry MakeUploadEntry(const QString &file, const QString &relDir);
 QString TrimBlanks(const QString &text);          // blanks (not TABs) off both ends
 bool IsSupportEntry(const QString &entry);        // begins with three blanks
 QString EntryLocalPath(const QString &entry);     // before the first TAB, blanks trimmed
+// What a screen reader says for the entry's row: the file it lists, or
+// "File not found" for the bare TAB of a missing file.
+QString EntryName(const QString &entry);
 QString EntryRelativeDir(const QString &entry);   // after the first TAB
 QString EntryLastRelativeDir(const QString &entry); // after the last TAB
 

@@ -7,6 +7,9 @@ class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    // Makes the picture a keyboard control as well: it takes the focus in the
+    // tab order, shows a focus frame, and Space or Enter clicks it.
+    void setKeyboardClickable(bool on);
 signals:
     void mouseDown();
     void mouseUp();
@@ -14,4 +17,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+private:
+    bool keyboard_ = false;
 };
