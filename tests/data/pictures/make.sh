@@ -54,4 +54,11 @@ pal.save('pil-bmp8.bmp')
 flat.save('pil-jpeg.jpg', quality=90)
 flat.save('pil-jpeg-444.jpg', quality=90, subsampling=0)
 PY
+# An animation of three images written by gifsicle, the first with a
+# transparent colour (blue, index 1).
+$IM -size 6x4 xc:red -fill 'rgb(0,0,255)' -draw 'rectangle 1,1 3,2' f1.gif
+$IM -size 6x4 xc:red -fill 'rgb(0,160,0)' -draw 'rectangle 2,0 5,3' f2.gif
+$IM -size 6x4 xc:'rgb(255,255,0)' -fill red -draw 'point 0,0' f3.gif
+gifsicle --no-extensions --loopcount=3 --delay 20 --transparent '#0000FF' f1.gif f2.gif f3.gif >gifsicle-anim.gif
+rm f1.gif f2.gif f3.gif
 for f in im-*.png pil-*.png; do $IM "$f" -depth 8 -strip "PNG32:ref-$f"; done
