@@ -190,6 +190,14 @@ int HeaderBitsPerPixel(const QByteArray &data)
     return f ? f->bitsPerPixel : 0;
 }
 
+std::optional<QSize> HeaderSize(const QByteArray &data)
+{
+    const std::optional<ImageFacts> f = headerFacts(data);
+    if (!f)
+        return std::nullopt;
+    return QSize(f->width, f->height);
+}
+
 std::optional<ImageFacts> ReadImageFacts(const QString &path)
 {
     const std::optional<QByteArray> data = ReadWholeFile(path);
