@@ -794,6 +794,38 @@ private slots:
         QCOMPARE(win->ldjpeg->picture(), jpg);
     }
 
+    // An animation written by gifsicle, its trailer replaced by bytes that
+    // begin a block but form none complete: it opens with the transparent
+    // colour gifsicle reports for the file without those bytes.
+    void gifEndingInBrokenBlockKeepsItsColour_data()
+    {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::newRow("!!garbage") << QByteArray("!!garbage");
+        QTest::newRow(",garbage") << QByteArray(",garbage");
+        QTest::newRow("cut control extension") << QByteArray("\x21\xF9\x04", 3);
+    }
+    void gifEndingInBrokenBlockKeepsItsColour()
+    {
+        QFETCH(QByteArray, ending);
+        const QByteArray anim = ReadBytes(QStringLiteral(VELK_TEST_DATA "/pictures/gifsicle-anim.gif"));
+        const std::optional<GifsicleInfo> info = Gifsicle(writeFile("clean.gif", anim));
+        QVERIFY2(info, "gifsicle is needed for this test (scripts/setup installs it)");
+        QCOMPARE(info->transparent.value(0), 1);
+        QVERIFY(anim.endsWith('\x3B'));
+        const QString path = writeFile("open.gif", anim.chopped(1) + ending);
+
+        dialogs->answers << path;
+        QTest::mouseClick(win->cmdOpenimg, Qt::LeftButton);
+        QVERIFY(win->chkTransparent->isChecked());
+        QCOMPARE(win->transIndex(), 1);
+        QCOMPARE(FromValue(win->transColour()), qRgb(0, 0, 255));
+        QCOMPARE(sTableData, QString::fromLatin1(ReadTransparency(anim)->table));
+        QCOMPARE(win->ldGif->picture().size(), QSize(6, 4));
+        dialogs->answers << env->file("saved.gif");
+        QTest::mouseClick(win->btnsave[1], Qt::LeftButton);
+        QCOMPARE(Decode(ReadBytes(env->file("saved.gif")))->transparent, QVector<int>{1});
+    }
+
     void viewsStayAligned()
     {
         open(savePicture(Photo(500, 400), "big.bmp"));
