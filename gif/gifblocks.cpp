@@ -41,6 +41,15 @@ std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray 
     }
 
     GifSpan control;  // waiting for the graphic it belongs to
+    // A block cut short or malformed ends the file at the last complete
+    // block before it, as other readers read such a file, whatever the bytes
+    // from there are; before any graphic, nothing of the file is readable.
+    auto broken = [&gif, &pos]() -> std::optional<GifLayout> {
+        if (gif.graphics.isEmpty())
+            return std::nullopt;
+        gif.end = pos;
+        return gif;
+    };
     for (;;) {
         // The trailer, or what other readers take for the end: no more
         // bytes, or bytes that begin no block after the last complete one.
@@ -51,14 +60,14 @@ std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray 
         }
         if (introducer == 0x21) {
             if (pos + 2 >= size)
-                return std::nullopt;
+                return broken();
             const quint8 label = byteAt(data, pos + 1);
             const qsizetype next = SkipSubBlocks(data, pos + 2);
             if (next < 0)
-                return std::nullopt;
+                return broken();
             if (label == 0xF9) {
                 if (byteAt(data, pos + 2) != 4)
-                    return std::nullopt;
+                    return broken();
                 control = {pos, next};
             } else if (label == 0x01) {
                 GifGraphic g;
@@ -85,7 +94,7 @@ std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray 
         }
         if (introducer == 0x2C) {
             if (pos + 10 > size)
-                return std::nullopt;
+                return broken();
             GifGraphic g;
             g.control = control;
             control = {};
@@ -94,13 +103,13 @@ std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray 
                 g.localTable = {pos + 10, pos + 10 + table};
             g.dataStart = pos + 10 + table;
             if (g.dataStart >= size)
-                return std::nullopt;
+                return broken();
             const quint8 codeSize = byteAt(data, g.dataStart);
             if (codeSize < 1 || codeSize > 11)
-                return std::nullopt;
+                return broken();
             const qsizetype next = SkipSubBlocks(data, g.dataStart + 1);
             if (next < 0)
-                return std::nullopt;
+                return broken();
             g.block = {pos, next};
             gif.graphics << g;
             pos = next;

@@ -1,7 +1,7 @@
 #pragma once
 // The GIF block reader: finds where every block of a GIF file lies, without
 // decoding any image data. Every length is checked against the data, so a
-// block cut short or malformed gives no layout instead of a read past its end.
+// block cut short or malformed ends the reading instead of a read past its end.
 #include <QByteArray>
 #include <QVector>
 #include <optional>
@@ -32,8 +32,8 @@ struct GifLayout {
     QVector<GifGraphic> graphics;
     bool hasLoop = false;   // a NETSCAPE application extension was met
     quint16 loopCount = 0;  // its count (the last one met)
-    qsizetype end = -1;     // where the blocks end: the trailer (3B), the end of the data, or a
-                            // byte after the last complete block that begins no block
+    qsizetype end = -1;     // where the blocks end: the trailer (3B), the end of the data, or the
+                            // first byte after the last complete block that begins none
 };
 
 // Colour table size in bytes for a packed byte whose high bit says a table
@@ -45,13 +45,14 @@ qsizetype ColourTableBytes(quint8 packed);
 qsizetype SkipSubBlocks(const QByteArray &data, qsizetype pos);
 
 // The layout of a GIF file up to its trailer. A file without a trailer, or
-// with bytes after its last complete block that begin no block, is read up
-// to that block, as other GIF readers do. requireSignature: the exact first
-// bytes asked for ("GIF89a" or just "GIF"). No value when the data does not
-// begin so, is shorter than its screen descriptor and global colour table,
-// has a block that is cut short (running past the end) or a malformed one (a
+// with bytes after its last complete block that begin no block or form no
+// complete block (one cut short, running past the end, or malformed: a
 // graphic control extension whose block is not 4 bytes, an LZW code size
-// outside 1..11).
+// outside 1..11), is read up to that block, as other GIF readers do,
+// whatever the bytes after it are. requireSignature: the exact first bytes
+// asked for ("GIF89a" or just "GIF"). No value when the data does not begin
+// so, is shorter than its screen descriptor and global colour table, or has
+// such a broken block before its first image or plain-text extension.
 std::optional<GifLayout> ReadGifLayout(const QByteArray &data, const QByteArray &requireSignature);
 
 // The whole content of a regular file; no value when it cannot be read.

@@ -36,7 +36,8 @@ QString FrameFilePath(const QString &sourcePath, qsizetype n);
 
 // Splits the GIF89a file at filePath into frame files in the temporary
 // directory (replacing files of the same name), read as ReadGifLayout reads
-// it (so up to its last complete block when the trailer is missing). A file
-// that does not begin with "GIF89a", has a block cut short or malformed, or
-// whose frames cannot all be written, gives LoopCount "Quabbit" and no frames.
+// it (so up to its last complete block when the trailer is missing, whatever
+// follows that block). A file that does not begin with "GIF89a", has a block
+// cut short or malformed before its first frame, or whose frames cannot all
+// be written, gives LoopCount "Quabbit" and no frames.
 GifImportResult ImportAnimatedGif(const QString &filePath);

@@ -190,6 +190,14 @@ int HeaderBitsPerPixel(const QByteArray &data)
     return f ? f->bitsPerPixel : 0;
 }
 
+std::optional<QSize> HeaderSize(const QByteArray &data)
+{
+    const std::optional<ImageFacts> f = headerFacts(data);
+    if (!f)
+        return std::nullopt;
+    return QSize(f->width, f->height);
+}
+
 std::optional<ImageFacts> ReadImageFacts(const QString &path)
 {
     const std::optional<QByteArray> data = ReadWholeFile(path);
@@ -345,6 +353,64 @@ QImage DecodeGifFirstImage(const QByteArray &data)
     return img;
 }
 
+namespace {
+
+QImage readPicture(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// A 16-bit grey or RGB PNG with a transparent colour (tRNS): Qt's reader
+// expands such a key wrongly (the rows come out as stripes of shifted bytes),
+// so the picture is read without the chunk and the key applied here, on the
+// exact 16-bit samples. No value for any other file.
+std::optional<QImage> readKeyedPng16(const QByteArray &d)
+{
+    if (!d.startsWith("\x89PNG\r\n\x1A\n") || d.size() < 33 || d.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    const quint8 depth = quint8(d[24]), type = quint8(d[25]);
+    if (depth != 16 || (type != 0 && type != 2))
+        return std::nullopt;
+    qsizetype at = 8;
+    while (at + 12 <= d.size()) {
+        const qsizetype length = be32(d, at);
+        if (length > d.size() - at - 12)
+            return std::nullopt;
+        const QByteArray kind = d.mid(at + 4, 4);
+        if (kind == "IDAT" || kind == "IEND")
+            return std::nullopt;  // no key before the pixels
+        if (kind != "tRNS") {
+            at += 12 + length;
+            continue;
+        }
+        if (length < (type == 0 ? 2 : 6))
+            return std::nullopt;
+        const quint16 r = quint16(be16(d, at + 8));
+        const quint16 g = type == 0 ? r : quint16(be16(d, at + 10));
+        const quint16 b = type == 0 ? r : quint16(be16(d, at + 12));
+        QByteArray plain = d;
+        plain.remove(at, 12 + length);
+        QImage img = readPicture(plain);
+        if (img.isNull())
+            return img;
+        img = img.convertToFormat(QImage::Format_RGBA64);
+        for (int y = 0; y < img.height(); ++y) {
+            auto *line = reinterpret_cast<QRgba64 *>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (line[x].red() == r && line[x].green() == g && line[x].blue() == b)
+                    line[x] = QRgba64::fromRgba64(0, 0, 0, 0);
+        }
+        return img;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QImage LoadPicture(const QString &path)
 {
     const std::optional<QByteArray> data = ReadWholeFile(path);
@@ -352,11 +418,9 @@ QImage LoadPicture(const QString &path)
         return QImage();
     if (data->startsWith("GIF"))
         return DecodeGifFirstImage(*data);
-    QBuffer buffer;
-    buffer.setData(*data);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
+    if (std::optional<QImage> keyed = readKeyedPng16(*data))
+        return *keyed;
+    return readPicture(*data);
 }
 
 std::optional<QByteArray> EncodeIndexedGif8(const QImage &indexed)

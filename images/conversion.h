@@ -4,6 +4,7 @@
 // views show and the working copies they write.
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -27,6 +28,9 @@ struct ImageFacts {
 // Bits per pixel as the header of a GIF, JPEG, BMP, PNG or PCX file states
 // it; 0 when the header is not one of these or is cut short.
 int HeaderBitsPerPixel(const QByteArray &data);
+// Width and height as that header states them, a GIF's its logical screen;
+// no value when the header is not one of these or is cut short.
+std::optional<QSize> HeaderSize(const QByteArray &data);
 // Width, height, bits per pixel and size of an image file. Bits per pixel
 // come from the header; for other formats that QImageReader reads, from the
 // picture (indexed: the bits its colour count needs; else 24, or 32 with

@@ -2,6 +2,7 @@
 
 #include "editor/mainwindow.h"
 #include "gif/gifimport.h"
+#include "images/conversion.h"
 #include "images/filemanager.h"
 #include "platform/accessible.h"
 #include "platform/help.h"
@@ -529,6 +530,11 @@ void frmFiles::ShowPreview(const QString &path)
         ledPreview->clear();
     else
         ledPreview->setPixmap(QPixmap::fromImage(image));
+    // The sizes are the header's, a GIF's logical screen, also when the
+    // picture is too large to decode (the reader gives its first image's).
+    if (const std::optional<QByteArray> data = ReadWholeFile(path))
+        if (const std::optional<QSize> header = HeaderSize(*data))
+            size = *header;
     if (size.isValid()) {
         lblWidth->setText(SizeCaption(QStringLiteral("Width :"), size.width()));
         lblHeight->setText(SizeCaption(QStringLiteral("Height :"), size.height()));

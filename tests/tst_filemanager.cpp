@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +159,8 @@ private slots:
     void fileTypes();
     void typeBoxArrowKeys();
     void preview();
+    void previewSizeIsTheLogicalScreen_data();
+    void previewSizeIsTheLogicalScreen();
     void deleteAsksFirst();
     void addNeedsSavedProject();
     void addSavingFirst();
@@ -169,6 +172,8 @@ private slots:
     void importRefused();
     void importCopiesFailing();
     void importWithoutTrailer();
+    void importEndingInBrokenBlock_data();
+    void importEndingInBrokenBlock();
     void importNeedsSavedProject();
     void accessibleNames();
     void foldersAndDrives();
@@ -436,6 +441,38 @@ void TestFileManager::preview()
     QVERIFY(f.files->lblWidth->text().isEmpty());
 }
 
+// Height and Width are the logical screen's, as gifsicle writes it round a
+// smaller first image, also when the screen is too large to decode.
+void TestFileManager::previewSizeIsTheLogicalScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("decodable") << QSize(300, 200) << true;
+    QTest::newRow("too large to decode") << QSize(9000, 9000) << false;
+}
+
+void TestFileManager::previewSizeIsTheLogicalScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, shown);
+    Fixture f;
+    const QString corner = f.in("corner.gif");
+    QVERIFY(WriteGifFile(TestPicture(110, 116, Qt::red), corner));
+    QProcess gifsicle;
+    gifsicle.start("gifsicle", {"--logical-screen", QString("%1x%2").arg(screen.width()).arg(screen.height()), corner,
+                                "-o", f.in("screen.gif")});
+    QVERIFY2(gifsicle.waitForFinished(20000) && gifsicle.exitCode() == 0,
+             "gifsicle is needed for this test (scripts/setup installs it)");
+    f.pattern("*.*");
+    QListWidgetItem *item = f.files->File1->findItems("screen.gif", Qt::MatchExactly).value(0);
+    QVERIFY(item);
+    QTest::mouseClick(f.files->File1->viewport(), Qt::LeftButton, {}, f.files->File1->visualItemRect(item).center());
+    QCOMPARE(f.files->txtFile->text(), f.in("screen.gif"));
+    QCOMPARE(f.files->lblWidth->text(), QString("Width : %1").arg(screen.width()));
+    QCOMPARE(f.files->lblHeight->text(), QString("Height : %1").arg(screen.height()));
+    QCOMPARE(!f.files->ledPreview->pixmap().isNull(), shown);
+}
+
 void TestFileManager::deleteAsksFirst()
 {
     Fixture f;
@@ -686,6 +723,36 @@ void TestFileManager::importWithoutTrailer()
     QCOMPARE(second->transparent, QVector<int>{3});
     QCOMPARE(f.messages.messages.size(), 1);
     QCOMPARE(f.messages.messages[0].text, QString("Velk has finished importing files."));
+}
+
+// An animation written by gifsicle whose trailer gave way to bytes that
+// begin a block but form none: its three frames are imported, the first
+// with its transparent colour.
+void TestFileManager::importEndingInBrokenBlock_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::newRow("!!garbage") << QByteArray("!!garbage");
+    QTest::newRow(",garbage") << QByteArray(",garbage");
+}
+
+void TestFileManager::importEndingInBrokenBlock()
+{
+    QFETCH(QByteArray, ending);
+    Fixture f;
+    f.saved();
+    const QByteArray anim = bytesOf(QStringLiteral(VELK_TEST_DATA "/pictures/gifsicle-anim.gif"));
+    QVERIFY(anim.endsWith('\x3B'));
+    touch(f.in("open.gif"), anim.chopped(1) + ending);
+    f.files->SetDir1Path(f.folder.path());
+    f.click("open.gif");
+    QTest::mouseClick(f.files->cmdConvert, Qt::LeftButton);
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.messages[0].text, QString("Velk has finished importing files."));
+    QCOMPARE(frameFiles(), QStringList({f.site.filePath("open_frame1.gif"), f.site.filePath("open_frame2.gif"),
+                                        f.site.filePath("open_frame3.gif")}));
+    const std::optional<gifx::Decoded> first = gifx::Decode(bytesOf(f.site.filePath("open_frame1.gif")));
+    QVERIFY(first);
+    QCOMPARE(first->transparent, QVector<int>{1});
 }
 
 void TestFileManager::importNeedsSavedProject()

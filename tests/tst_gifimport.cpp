@@ -7,6 +7,7 @@
 #include "tst_gif_fixtures.h"
 
 #include <QDir>
+#include <QMap>
 #include <QtTest>
 #include <memory>
 
@@ -229,29 +230,76 @@ private slots:
             QCOMPARE(ReadBytes(r.FrameFiles[n].FileName), frameFile(screen, frames[n - 1]));
     }
 
-    // Cut at the end of a block, a file is read up to there; cut inside a
-    // block, it is refused.
-    void cutInsideABlockFails()
+    // Cut anywhere, a file is read up to its last complete block; cut
+    // before its first graphic is complete, it is refused.
+    void cutAnywhereReadsCompleteBlocks()
     {
         const QList<QByteArray> blocks = {Screen(6, 4, Palette(4)), Loop(1), Comment("c"), Gce(2, 3),
                                           Image(0, 0, 6, 4), Image(1, 1, 2, 2, Palette(2)), PlainText("t"),
                                           Trailer()};
         const QList<int> graphicsAfter = {0, 0, 0, 0, 1, 2, 3, 3};
         QByteArray data;
-        QHash<qsizetype, int> ends;  // where a block ends: the graphics complete there
+        QMap<qsizetype, int> ends;  // where a block ends: the graphics complete there
         for (qsizetype i = 0; i < blocks.size(); ++i) {
             data += blocks[i];
             ends.insert(data.size(), graphicsAfter[i]);
         }
         for (qsizetype n = 0; n <= data.size(); ++n) {
+            // The graphics of the last block that ends at n or before.
+            auto last = ends.upperBound(n);
+            const int complete = last == ends.begin() ? 0 : std::prev(last).value();
             const std::optional<GifLayout> gif = ReadGifLayout(data.left(n), "GIF89a");
-            QVERIFY2(bool(gif) == ends.contains(n), qPrintable(QString::number(n)));
+            QVERIFY2(bool(gif) == (ends.contains(n) || complete > 0), qPrintable(QString::number(n)));
             if (gif)
-                QCOMPARE(gif->graphics.size(), ends.value(n));
+                QCOMPARE(gif->graphics.size(), complete);
         }
+        // Cut inside the plain text: the two images.
         const GifImportResult r = ImportAnimatedGif(source(QStringLiteral("cut.gif"), data.left(data.size() - 3)));
-        QCOMPARE(r.LoopCount, QStringLiteral("Quabbit"));
-        QVERIFY(tempFiles().isEmpty());
+        QCOMPARE(r.LoopCount, QStringLiteral("1"));
+        QCOMPARE(r.FrameFiles.size(), 3);
+        QCOMPARE(ReadBytes(r.FrameFiles[2].FileName), frameFile(blocks[0], blocks[5]));
+    }
+
+    // An animation written by gifsicle, its trailer replaced by bytes that
+    // begin a block but form none complete: its three images as gifsicle
+    // reads the file without those bytes, whatever they are.
+    void animationEndingInBrokenBlock_data()
+    {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::newRow("!!garbage") << QByteArray("!!garbage");
+        QTest::newRow(",garbage") << QByteArray(",garbage");
+        QTest::newRow("lone !") << QByteArray("!");
+        QTest::newRow("lone ,") << QByteArray(",");
+        QTest::newRow("control extension cut") << QByteArray("\x21\xF9\x04\x01\x14", 5);
+        QTest::newRow("control extension of 5 bytes") << QByteArray("\x21\xF9\x05\x01\x14\0\0\0\0", 9);
+        QTest::newRow("long garbage after ,") << QByteArray(",garbage and a lot more bytes after it, well past a descriptor");
+        QTest::newRow("image cut in its data") << QByteArray("\x2C\0\0\0\0\x06\0\x04\0\0\x02\x05\xC4\x8E", 14);
+        QTest::newRow("!!garbage after the trailer") << QByteArray("\x3B!!garbage");
+    }
+    void animationEndingInBrokenBlock()
+    {
+        QFETCH(QByteArray, ending);
+        const QByteArray anim = ReadBytes(QStringLiteral(VELK_TEST_DATA "/pictures/gifsicle-anim.gif"));
+        QVERIFY(anim.endsWith('\x3B'));
+        const QString clean = source(QStringLiteral("clean.gif"), anim);
+        const std::optional<GifsicleInfo> info = Gifsicle(clean);
+        QVERIFY2(info, "gifsicle is needed for this test (scripts/setup installs it)");
+        QCOMPARE(info->images, 3);
+        const GifImportResult expected = ImportAnimatedGif(clean);
+        QCOMPARE(expected.LoopCount, QStringLiteral("3"));
+        QList<QByteArray> frames;
+        for (int n = 1; n <= 3; ++n)
+            frames << ReadBytes(expected.FrameFiles.value(n).FileName);
+
+        const GifImportResult r = ImportAnimatedGif(source(QStringLiteral("anim.gif"), anim.chopped(1) + ending));
+        QCOMPARE(r.LoopCount, QStringLiteral("3"));
+        QCOMPARE(r.FrameFiles.size() - 1, info->images);
+        for (int n = 1; n <= info->images; ++n) {
+            QCOMPARE(ReadBytes(r.FrameFiles[n].FileName), frames[n - 1]);
+            const std::optional<Decoded> d = Decode(frames[n - 1]);
+            QVERIFY(d);
+            QCOMPARE(d->transparent[0], info->transparent[n - 1]);
+        }
     }
 
     // An animation written by giflib, its trailer cut off or followed by

@@ -12,6 +12,7 @@
 #include "editor/frmmain.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -102,6 +103,56 @@ QRgb ColourOf(const QByteArray &table, int i)
 }
 
 QRgb FromValue(qint32 v) { return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+// The largest difference of two colours' channels; alpha too when asked.
+int ChannelDiff(QRgb a, QRgb b, bool alpha = false)
+{
+    int d = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))), qAbs(qBlue(a) - qBlue(b)));
+    return alpha ? qMax(d, qAbs(qAlpha(a) - qAlpha(b))) : d;
+}
+
+// Where a picture differs from the reference beyond `tolerance` (colours
+// of clear pixels aside), as "x,y" texts; with `opaqueOnly` only the
+// reference's opaque pixels are compared, by colour.
+QStringList Differences(const QImage &picture, const QImage &reference, int tolerance, bool opaqueOnly = false)
+{
+    if (picture.size() != reference.size())
+        return {QStringLiteral("size %1x%2").arg(picture.width()).arg(picture.height())};
+    const QImage a = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage r = reference.convertToFormat(QImage::Format_ARGB32);
+    QStringList out;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = r.pixel(x, y);
+            if (opaqueOnly && qAlpha(v) < 255)
+                continue;
+            const bool off = opaqueOnly ? ChannelDiff(u, v) > tolerance
+                                        : qAbs(qAlpha(u) - qAlpha(v)) > tolerance
+                                              || (qAlpha(v) > 0 && ChannelDiff(u, v) > tolerance);
+            if (off)
+                out << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    return out;
+}
+
+// The mean difference in brightness over the reference's opaque pixels:
+// JPEG keeps brightness closely, colour only at half resolution.
+double MeanDifference(const QImage &picture, const QImage &reference)
+{
+    const QImage a = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage r = reference.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = r.pixel(x, y);
+            if (qAlpha(v) < 255)
+                continue;
+            sum += qAbs(qGray(u) - qGray(v));
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
 
 } // namespace
 
@@ -680,6 +731,99 @@ private slots:
         dialogs->answers << env->file("closed.gif");
         win->btnsave[1]->click();
         QCOMPARE(Decode(ReadBytes(env->file("closed.gif")))->transparent, info->transparent);
+    }
+
+    // Pictures as ImageMagick and Pillow write them, every PNG kind and the
+    // common BMP and JPEG kinds, opened through the window: the original
+    // view shows the reference decode, the GIF copy and its view hold the
+    // reference's colours (the clear area in the view's background) and the
+    // JPEG copy and its view are the reference within JPEG's loss. The
+    // reference of a PNG is ImageMagick's own reading of it as 8-bit RGBA;
+    // Qt reads the BMP and JPEG kinds itself.
+    void everyPictureKindReadRight_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QDir data(QStringLiteral(VELK_TEST_DATA "/pictures"));
+        const QStringList names =
+            data.entryList({QStringLiteral("*.png"), QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}, QDir::Files);
+        for (const QString &name : names)
+            if (!name.startsWith(QLatin1String("ref-")))
+                QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyPictureKindReadRight()
+    {
+        QFETCH(QString, name);
+        const QString source = QStringLiteral(VELK_TEST_DATA "/pictures/") + name;
+        const QString path = writeFile(name, ReadBytes(source));
+        const bool png = name.endsWith(QLatin1String(".png")), jpeg = name.endsWith(QLatin1String(".jpg"));
+        const QImage reference = png ? QImage(QStringLiteral(VELK_TEST_DATA "/pictures/ref-") + name) : QImage(source);
+        QVERIFY(!reference.isNull());
+
+        dialogs->answers << path;
+        QTest::mouseClick(win->cmdOpenimg, Qt::LeftButton);
+        QVERIFY(messages->messages.isEmpty());
+        QCOMPARE(win->lblWidth->text(), WidthText(reference.width()));
+        QCOMPARE(win->lblHeight->text(), HeightText(reference.height()));
+
+        // Lossless kinds: the original view is the reference, to rounding.
+        QCOMPARE(Differences(win->ledOpen->picture(), reference, jpeg ? 0 : 1, jpeg), QStringList());
+
+        // The GIF copy: the few colours kept, the clear area in the colour
+        // the views are drawn on. From a JPEG it is made of the JPEG copy at
+        // quality factor 15, so it is near the reference only.
+        const QImage gif = DecodeGifFirstImage(ReadBytes(workGif()));
+        QVERIFY(!gif.isNull());
+        QImage expected = reference.convertToFormat(QImage::Format_ARGB32);
+        const QRgb clear = win->ledOpen->background().rgb();
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (qAlpha(expected.pixel(x, y)) < 128)
+                    expected.setPixel(x, y, clear);
+                else
+                    expected.setPixel(x, y, expected.pixel(x, y) | 0xFF000000u);
+        if (jpeg)
+            QVERIFY2(MeanDifference(gif, expected) < 12, qPrintable(QString::number(MeanDifference(gif, expected))));
+        else
+            QCOMPARE(Differences(gif, expected, 1), QStringList());
+        QCOMPARE(win->ldGif->picture().convertToFormat(QImage::Format_RGB32), gif.convertToFormat(QImage::Format_RGB32));
+
+        // The JPEG copy at 100% and its view, over the opaque pixels.
+        const QImage jpg = LoadPicture(workJpeg());
+        QCOMPARE(jpg.size(), reference.size());
+        QVERIFY2(MeanDifference(jpg, reference) < 12, qPrintable(QString::number(MeanDifference(jpg, reference))));
+        QCOMPARE(win->ldjpeg->picture(), jpg);
+    }
+
+    // An animation written by gifsicle, its trailer replaced by bytes that
+    // begin a block but form none complete: it opens with the transparent
+    // colour gifsicle reports for the file without those bytes.
+    void gifEndingInBrokenBlockKeepsItsColour_data()
+    {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::newRow("!!garbage") << QByteArray("!!garbage");
+        QTest::newRow(",garbage") << QByteArray(",garbage");
+        QTest::newRow("cut control extension") << QByteArray("\x21\xF9\x04", 3);
+    }
+    void gifEndingInBrokenBlockKeepsItsColour()
+    {
+        QFETCH(QByteArray, ending);
+        const QByteArray anim = ReadBytes(QStringLiteral(VELK_TEST_DATA "/pictures/gifsicle-anim.gif"));
+        const std::optional<GifsicleInfo> info = Gifsicle(writeFile("clean.gif", anim));
+        QVERIFY2(info, "gifsicle is needed for this test (scripts/setup installs it)");
+        QCOMPARE(info->transparent.value(0), 1);
+        QVERIFY(anim.endsWith('\x3B'));
+        const QString path = writeFile("open.gif", anim.chopped(1) + ending);
+
+        dialogs->answers << path;
+        QTest::mouseClick(win->cmdOpenimg, Qt::LeftButton);
+        QVERIFY(win->chkTransparent->isChecked());
+        QCOMPARE(win->transIndex(), 1);
+        QCOMPARE(FromValue(win->transColour()), qRgb(0, 0, 255));
+        QCOMPARE(sTableData, QString::fromLatin1(ReadTransparency(anim)->table));
+        QCOMPARE(win->ldGif->picture().size(), QSize(6, 4));
+        dialogs->answers << env->file("saved.gif");
+        QTest::mouseClick(win->btnsave[1], Qt::LeftButton);
+        QCOMPARE(Decode(ReadBytes(env->file("saved.gif")))->transparent, QVector<int>{1});
     }
 
     void viewsStayAligned()
