@@ -1,6 +1,7 @@
 // The upload list, remote names, the transfer-type rule, and the upload window
 // sending a project to a real FTP server on loopback.
 #include "ftpserver_fixture.h"
+#include "applet/references.h"
 #include "mainwindow_fixture.h"
 #include "platform/ftpclient.h"
 #include "publish/frmupload.h"
@@ -33,6 +34,11 @@ using ftptest::VsftpdServer;
 Q_DECLARE_METATYPE(NameCase)
 
 namespace {
+
+const QString OutsideAdvice = QStringLiteral(
+    "A file outside the host directory lies outside the project's folder, and nothing is written above the host "
+    "directory. Keep the files inside the project's folder, or save the project in a folder that holds them all "
+    "and choose the matching higher host directory.");
 
 bool makeFile(const QString &path, const QByteArray &bytes)
 {
@@ -262,7 +268,7 @@ private slots:
             QStringLiteral("@/proj/f1.gif|"),          QStringLiteral("@/proj/Images/f2.gif|Images"),
             QStringLiteral("@/proj/sounds/s0.au|sounds"), QStringLiteral("@/proj/Images/f3.jpg|Images"),
             QStringLiteral("@/pics/f4.gif|../pics"),   QStringLiteral("@/proj/s2.au|"),
-            QStringLiteral("@/proj/bg.gif|"),          QStringLiteral("images/start.gif|images"),
+            QStringLiteral("@/proj/bg.gif|"),          QStringLiteral("@/proj/images/start.gif|images"),
             QStringLiteral("@/proj/sounds/hit.au|sounds")};
         QTest::newRow("saved project")
             << "@/proj/anim.vk3" << QString() << false << false
@@ -272,6 +278,8 @@ private slots:
         QStringList flat;
         for (const QString &line : media)
             flat << line.left(line.indexOf(QLatin1Char('|')) + 1);
+        // Never saved, a reference relative to the project names no file yet.
+        flat.replaceInStrings(QStringLiteral("@/proj/images/start.gif|"), QStringLiteral("images/start.gif|"));
         QTest::newRow("never saved: no directories, class files at the root")
             << QString() << QString() << false << false
             << flat + QStringList{QStringLiteral("/mova3simple.class|"), QStringLiteral("/mova3complex.class|")};
@@ -279,13 +287,16 @@ private slots:
         QTest::newRow("absolute references: file URLs name no directory")
             << "@/proj/anim.vk3" << QString() << false << true
             << QStringList(flat).replaceInStrings(QStringLiteral("images/start.gif|"),
-                                                  QStringLiteral("images/start.gif|images"))
+                                                  QStringLiteral("@/proj/images/start.gif|images"))
                    + QStringList{QStringLiteral("@/proj/mova3simple.class|"),
                                  QStringLiteral("@/proj/mova3complex.class|")};
 
         QStringList panel = media;
         for (const QString &name : AnimationClassFiles + ControlPanelClassFiles)
             panel << QStringLiteral("@/classes/") + name + QStringLiteral("|../classes");
+        // The control panel's pictures, named bare by the page, go beside it.
+        for (const QString &name : ControlPanelPictures())
+            panel << QStringLiteral("@/proj/") + name + QStringLiteral("|");
         QTest::newRow("class-file directory of the options page, control panel on")
             << "@/proj/anim.vk3" << " @/classes/ " << true << false << panel;
     }
@@ -337,11 +348,20 @@ private slots:
         e = MakeUploadEntry(colon, QString());  // a real name with a colon stays whole
         QCOMPARE(e.text, colon + QStringLiteral("\t"));
         QCOMPARE(e.size, 3);
-        e = MakeUploadEntry(tmp.filePath(QStringLiteral("gone.gif")), QStringLiteral("images"));
-        QCOMPARE(e.text, QStringLiteral("\t"));
+        const QString query = tmp.filePath(QStringLiteral("q?x*.gif"));  // a name, not a pattern
+        QVERIFY(makeFile(query, "1234"));
+        e = MakeUploadEntry(query, QString());
+        QCOMPARE(e.text, query + QStringLiteral("\t"));
+        QCOMPARE(e.size, 4);
+        QVERIFY(!e.missing);
+        // A missing file keeps its name and directory, so that every message names it.
+        const QString gone = tmp.filePath(QStringLiteral("gone.gif"));
+        e = MakeUploadEntry(gone, QStringLiteral("images"));
+        QCOMPARE(e.text, gone + QStringLiteral("\timages"));
         QCOMPARE(e.size, 0);
-        QCOMPARE(EntryLocalPath(e.text), QString());
-        QCOMPARE(EntryRelativeDir(e.text), QString());
+        QVERIFY(e.missing);
+        QCOMPARE(EntryLocalPath(e.text), gone);
+        QCOMPARE(CheckPathFor(e.text), QStringLiteral("images/gone.gif"));
     }
 
     void remoteNames_data()
@@ -525,9 +545,11 @@ private slots:
         QCOMPARE(w.Host->buddy(), w.cmbHost);
         QCOMPARE(w.Label5->buddy(), w.txtPassword);
 
-        // Never saved: no directories; the class files are looked for at the root.
-        QCOMPARE(w.Entries(), (QStringList{f1 + QStringLiteral("\t"), QStringLiteral("\t"), QStringLiteral("\t"),
-                                           QStringLiteral("\t")}));
+        // Never saved: no directories; the class files are looked for at the
+        // root; missing files are listed by their names.
+        QCOMPARE(w.Entries(), (QStringList{f1 + QStringLiteral("\t"), m.program.file(QStringLiteral("gone.gif\t")),
+                                           QStringLiteral("/mova3simple.class\t"),
+                                           QStringLiteral("/mova3complex.class\t")}));
         QCOMPARE(w.GetTotalBytes(), qint32(QFileInfo(f1).size()));
         // Double-clicking the missing frame's entry shows its size.
         w.lstFilesToSend->setCurrentRow(1);
@@ -773,8 +795,9 @@ private slots:
         QCOMPARE(texts[0], QStringLiteral("Velk cannot support the creation of subdirectories below the current "
                                           "directory.\r\n\r\nPlease create those directories manually."));
         QCOMPARE(texts[1], QStringLiteral("Finished uploading files.\r\n\r\nThese files were not sent:\r\n")
-                               + QStringLiteral("entry 3 (the file was missing when the list was made)\r\n")
-                               + outside + QStringLiteral(" (outside the host directory)\r\n") + f5);
+                               + s.proj + QStringLiteral("/gone.gif (not found on this computer)\r\n")
+                               + outside + QStringLiteral(" (outside the host directory)\r\n") + f5
+                               + QStringLiteral("\r\n\r\n") + OutsideAdvice);
         const QStringList log = w->ftp->CommandLog();
         QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^MKD "))),
                  (QStringList{QStringLiteral("MKD images"), QStringLiteral("MKD sounds")}));
@@ -795,7 +818,7 @@ private slots:
         // The check finds what was sent and names what was not.
         s.main.messages.messages.clear();
         w->command1->click();
-        QCOMPARE(s.messageTexts(), (QStringList{QStringLiteral("The file  was not found."),
+        QCOMPARE(s.messageTexts(), (QStringList{QStringLiteral("The file gone.gif was not found."),
                                                 QStringLiteral("The file ../pics/out.gif was not found."),
                                                 QStringLiteral("The file deep/er/f5.gif was not found.")}));
 
@@ -1062,7 +1085,8 @@ private slots:
                 QCOMPARE(shownProgress, 100);
         } else {
             QVERIFY2(took < 4000, qPrintable(QString::number(took)));
-            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.\r\n\r\nThese files "
+            // Its only file did not go: the message says so first.
+            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("No file was sent.\r\n\r\nThese files "
                                                                   "were not sent:\r\n")
                                                    + f + QStringLiteral(" (") + why + QLatin1Char(')')});
         }
