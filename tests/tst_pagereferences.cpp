@@ -8,6 +8,7 @@
 #include "platform/appletcontainer.h"
 #include "shell/settings.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,7 @@ private slots:
         const QString bg = file(QStringLiteral("bg/") + name + QStringLiteral(".gif"));
         const QString end = file(name + QStringLiteral(" end.gif"));
         const QString classes = proj + QStringLiteral("/cl ") + name;
-        for (const QString &c : AnimationClasses()) {
+        for (const QString &c : AnimationClasses() + ControlPanelClasses()) {
             QVERIFY(makeFile(classes + QLatin1Char('/') + c, "class"));
             QVERIFY(makeFile(main.program.file(c), "class"));
         }
@@ -139,6 +140,7 @@ private slots:
         w.txtCollSound->setText(hit);
         w.txtEndImage->setText(end);
         w.txtOptions[2]->setText(classes);
+        w.chkcntSpeed->setChecked(true);  // a second applet with the same code base
 
         QString text;
         QUrl base;
@@ -188,16 +190,19 @@ private slots:
             }
         }
 
-        // The code base leads to the class files.
+        // The code base of both applets leads to their class files.
         static const QRegularExpression opening(QStringLiteral("<APPLET CodeBase=\"([^\"]*)\" Code=\"([^\"]*)\""));
-        const auto m = opening.match(text);
-        QVERIFY2(m.hasMatch(), qPrintable(text));
-        QString codeBase = attributeText(m.captured(1));
-        if (!codeBase.endsWith(QLatin1Char('/')))
-            codeBase += QLatin1Char('/');
-        const QUrl folder = base.resolved(QUrl(codeBase));
-        QCOMPARE(QDir(folder.toLocalFile()).absolutePath(), QDir(classes).absolutePath());
-        QVERIFY(QFileInfo(resolve(folder, m.captured(2))).isFile());
+        int applets = 0;
+        for (auto it = opening.globalMatch(text); it.hasNext(); ++applets) {
+            const auto m = it.next();
+            QString codeBase = attributeText(m.captured(1));
+            if (!codeBase.endsWith(QLatin1Char('/')))
+                codeBase += QLatin1Char('/');
+            const QUrl folder = base.resolved(QUrl(codeBase));
+            QCOMPARE(QDir(folder.toLocalFile()).absolutePath(), QDir(classes).absolutePath());
+            QVERIFY2(QFileInfo(resolve(folder, m.captured(2))).isFile(), qPrintable(m.captured(0)));
+        }
+        QCOMPARE(applets, 2);
     }
 
     // Names without URL characters keep today's text, byte for byte.

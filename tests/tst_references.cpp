@@ -103,6 +103,11 @@ void TestReferences::referenceRules_data()
     QTest::newRow("empty path") << QString() << p << false << QString();
     QTest::newRow("always absolute") << "/Web/Anim/img/a.gif" << p << true << "file:///Web/Anim/img/a.gif";
     QTest::newRow("always absolute, relative text") << "img/a.gif" << p << true << "img/a.gif";
+    // A relative reference keeps its names as they are (the boxes show it so);
+    // a file URL escapes what would end its path.
+    QTest::newRow("URL characters, relative") << "/Web/Anim/img/a#1?.gif" << p << false << "img/a#1?.gif";
+    QTest::newRow("URL characters, always absolute")
+        << "/Web/Anim/img/a#1?%.gif" << p << true << "file:///Web/Anim/img/a%231%3F%25.gif";
     QTest::newRow("project without a directory") << "/Web/a.gif" << "show.vk3" << false << "file:///Web/a.gif";
 }
 
