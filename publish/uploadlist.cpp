@@ -132,15 +132,6 @@ QList<UploadSource> UploadSources(const QVector<Animation> &animations, int last
     return out;
 }
 
-QStringList UploadPaths(const QVector<Animation> &animations, int lastAnimation, const MainFields &f,
-                        const QString &documentPath, const QString &programDir)
-{
-    QStringList paths;
-    for (const UploadSource &s : UploadSources(animations, lastAnimation, f, documentPath, false, programDir))
-        paths << s.path;
-    return paths;
-}
-
 UploadEntry MakeUploadEntry(const QString &file, const QString &relDir)
 {
     QString f = file;

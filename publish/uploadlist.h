@@ -39,9 +39,6 @@ inline const QStringList ControlPanelClassFiles{QStringLiteral("dialknob.class")
 QList<UploadSource> UploadSources(const QVector<Animation> &animations, int lastAnimation,
                                   const MainFields &fields, const QString &documentPath, bool absoluteRefs,
                                   const QString &programDir = QString());
-// The local paths of UploadSources.
-QStringList UploadPaths(const QVector<Animation> &animations, int lastAnimation, const MainFields &fields,
-                        const QString &documentPath, const QString &programDir = QString());
 
 // The remote directory of a file: the directory part of its page reference.
 // "" for a project never saved and for a file referred to by a URL.
