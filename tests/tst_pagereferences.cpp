@@ -6,6 +6,7 @@
 #include "editor/mainwindow.h"
 #include "mainwindow_fixture.h"
 #include "platform/appletcontainer.h"
+#include "publish/appletscan.h"
 #include "shell/settings.h"
 
 #include <QCheckBox>
@@ -203,6 +204,22 @@ private slots:
             QVERIFY2(QFileInfo(resolve(folder, m.captured(2))).isFile(), qPrintable(m.captured(0)));
         }
         QCOMPARE(applets, 2);
+
+        // The program's own page check reads the Output page as a browser
+        // does: it finds every file too.
+        if (mode == QLatin1String("Output")) {
+            const QString page = proj + QStringLiteral("/page.htm");
+            QVERIFY(makeFile(page, text.toUtf8()));
+            for (const QString &picture : ControlPanelPictures())  // as the upload puts them beside the page
+                QVERIFY(makeFile(proj + QLatin1Char('/') + picture, "picture"));
+            const QStringList refs = CollectAppletRefs(text);
+            QVERIFY(refs.size() >= 8);
+            for (const QString &ref : refs) {
+                PageProblem problem;
+                QVERIFY2(IsWebAddress(ref) || !CheckAppletRef(page, ref, problem),
+                         qPrintable(ref + ": " + problem.message));
+            }
+        }
     }
 
     // Names without URL characters keep today's text, byte for byte.
