@@ -58,23 +58,41 @@ public:
     QString image(const QString &text) const
     {
         if (ctx_.inWindowPreview)
-            return bareName(text);
+            return copyName(text);
         if (ctx_.previewMode)
             return PreviewFileUrl(text, ctx_.documentPath);
-        return ReferenceFor(text, ctx_.documentPath, ctx_.absoluteReferences);
+        return PageReference(ReferenceFor(text, ctx_.documentPath, ctx_.absoluteReferences));
     }
 
-    // The name of a file's copy in the temporary directory. The make-code
-    // text names the file's own bare name: its page is not in the temporary
-    // directory, and the file is to be put beside it under that name.
-    QString bareName(const QString &text) const
+    // A sound: a preview names its copy beside the page; the make-code text
+    // refers to it as to a frame, so that the page finds it where the
+    // upload puts it.
+    QString sound(const QString &text) const
+    {
+        if (ctx_.previewMode || ctx_.inWindowPreview)
+            return copyName(text);
+        return image(text);
+    }
+
+    // A box that holds a reference (background, startup) in make-code mode:
+    // its text as the page writes it.
+    QString boxReference(const QString &text) const { return PageReference(text); }
+
+    // The local file a field or frame names; the text itself when it names none.
+    QString localFile(const QString &text) const
+    {
+        const QString file = FieldFilePath(text, ctx_.documentPath);
+        return file.isEmpty() ? text : file;
+    }
+
+    // The name of a file's copy in the temporary directory, as the page
+    // beside it refers to it.
+    QString copyName(const QString &text) const
     {
         const QString file = FieldFilePath(text, ctx_.documentPath);
         if (file.isEmpty() && IsUrl(text))
             return text;  // a web address is no local file to copy
-        const QString source = file.isEmpty() ? text : file;
-        const QString copy = CopyToDir(source, ctx_.tempDir);
-        return ctx_.previewMode || ctx_.inWindowPreview ? copy : GetFileName(source);
+        return UrlEscapePath(CopyToDir(file.isEmpty() ? text : file, ctx_.tempDir));
     }
 
     // The class-file directory as a local directory: a reference relative
@@ -93,7 +111,7 @@ public:
             return QString();
         if (ctx_.previewMode || ctx_.inWindowPreview)
             return MakeFileUrl(classDir(text));
-        return ReferenceFor(text, ctx_.documentPath, ctx_.absoluteReferences);
+        return PageReference(ReferenceFor(text, ctx_.documentPath, ctx_.absoluteReferences));
     }
 
 private:
@@ -258,7 +276,7 @@ QString MakeAnimationAppletText(const MainFields &f, const QVector<Animation> &a
     t += ParamLine(QStringLiteral("on_collision"), collision);
 
     if (!f.txtCollSound.isEmpty())
-        t += ParamLine(QStringLiteral("collision_Sound"), refs.bareName(f.txtCollSound));
+        t += ParamLine(QStringLiteral("collision_Sound"), refs.sound(f.txtCollSound));
     if (!f.txtprop[2].isEmpty())
         t += ParamLine(QStringLiteral("bg"), f.txtprop[2]);
 
@@ -266,9 +284,9 @@ QString MakeAnimationAppletText(const MainFields &f, const QVector<Animation> &a
     // project, or file URLs); the browser preview makes its URLs from them
     // afresh, so they never lag behind the boxes.
     if (!f.txtprop[3].isEmpty()) {
-        QString value = f.txtprop[3];
+        QString value = refs.boxReference(f.txtprop[3]);
         if (ctx.inWindowPreview) {
-            value = refs.bareName(f.txtprop[3]);
+            value = refs.copyName(f.txtprop[3]);
         } else if (ctx.previewMode) {
             value = files.BackgroundURL = PreviewFileUrl(f.txtprop[3], ctx.documentPath);
         }
@@ -277,14 +295,13 @@ QString MakeAnimationAppletText(const MainFields &f, const QVector<Animation> &a
             files.BackgroundFiles += f.txtprop[3] + kEntryEnd;
     }
     if (!f.txtprop[4].isEmpty()) {
-        const QString name = refs.bareName(f.txtprop[4]);
-        t += ParamLine(QStringLiteral("soundtrack"), name);
-        files.SoundNames += name;
+        t += ParamLine(QStringLiteral("soundtrack"), refs.sound(f.txtprop[4]));
+        files.SoundNames += GetFileName(refs.localFile(f.txtprop[4]));
     }
     if (!f.txtprop[5].isEmpty()) {
-        QString value = f.txtprop[5];
+        QString value = refs.boxReference(f.txtprop[5]);
         if (ctx.inWindowPreview) {
-            value = refs.bareName(f.txtprop[5]);
+            value = refs.copyName(f.txtprop[5]);
         } else if (ctx.previewMode) {
             value = files.StartupURL = PreviewFileUrl(f.txtprop[5], ctx.documentPath);
         }
@@ -336,7 +353,7 @@ QString MakeAnimationAppletText(const MainFields &f, const QVector<Animation> &a
         if (!a.Repeat.isEmpty())
             t += ParamLine(QStringLiteral("repeat_") + suffix, a.Repeat);
         if (!a.AnimSound.isEmpty())
-            t += ParamLine(QStringLiteral("soundtrack_") + suffix, refs.bareName(a.AnimSound));
+            t += ParamLine(QStringLiteral("soundtrack_") + suffix, refs.sound(a.AnimSound));
         if (!a.TimeOut.isEmpty())
             t += ParamLine(QStringLiteral("timeout_") + suffix, shortestDecimal(LeadingNumber(a.TimeOut) * 1000.0));
         t += ParamLine(QStringLiteral("bounce_") + suffix,

@@ -11,10 +11,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -81,12 +81,52 @@ bool IsUrl(const QString &text)
     return text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive) || scheme.match(text).hasMatch();
 }
 
+QString UrlEscapePath(const QString &path)
+{
+    QString out;
+    out.reserve(path.size());
+    for (const QChar c : path) {
+        switch (c.unicode()) {
+        case '%': out += QStringLiteral("%25"); break;
+        case '#': out += QStringLiteral("%23"); break;
+        case '?': out += QStringLiteral("%3F"); break;
+        case ',': out += QStringLiteral("%2C"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString UrlUnescapePath(const QString &path)
+{
+    if (!path.contains(QLatin1Char('%')))
+        return path;
+    const QByteArray in = path.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '%' && i + 2 < in.size() && hex(in.at(i + 1)) && hex(in.at(i + 2))) {
+            out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            out += in.at(i);
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+QString PageReference(const QString &ref)
+{
+    return IsUrl(ref) ? ref : UrlEscapePath(ref);
+}
+
 QString MakeFileUrl(const QString &path)
 {
     if (path.isEmpty() || IsUrl(path))
         return path;
     if (isAbsolute(path))
-        return QStringLiteral("file://") + path;
+        return QStringLiteral("file://") + UrlEscapePath(path);
     return path;
 }
 
@@ -122,18 +162,16 @@ QString FieldFilePath(const QString &text, const QString &documentPath)
     if (t.isEmpty())
         return QString();
     if (t.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
-        // The inverse of MakeFileUrl, which writes the path as it is: "#",
-        // "?" and "%" belong to the file's name, not to URL syntax.
+        // The inverse of MakeFileUrl. "#" and "?" stay part of the name: a
+        // file URL in a box names a file, never a query or a fragment.
         QString rest = t.mid(5);
         while (rest.startsWith(QStringLiteral("//")))
             rest.remove(0, 1);
-        // A URL typed with %-escapes names the decoded file when only that exists.
-        if (!QFileInfo::exists(rest)) {
-            const QUrl url(t);
-            if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
-                return url.toLocalFile();
-        }
-        return rest;
+        const QString decoded = UrlUnescapePath(rest);
+        // A URL written by hand without escapes names its file as written.
+        if (decoded != rest && !QFileInfo::exists(decoded) && QFileInfo::exists(rest))
+            return rest;
+        return decoded;
     }
     if (IsUrl(t))
         return QString();

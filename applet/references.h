@@ -11,17 +11,32 @@
 // --- Plain rules (no globals, no settings) ----------------------------------
 
 // The reference of path for a project saved as documentPath ("" when never
-// saved). absolute: the "Always Use Absolute References" setting.
+// saved). absolute: the "Always Use Absolute References" setting. A relative
+// reference names its folders and file as they are (the main window's boxes
+// show it so); PageReference writes it into a page. An absolute one is a file URL.
 QString ReferenceFor(const QString &path, const QString &documentPath, bool absolute);
 // Target relative to the directory of base (a file path); "" when no part differs.
 QString RelativePath(const QString &target, const QString &base);
-// "file://" and the absolute path; a text that already is a URL stays as it is.
+// A path or file name as it stands in a URL: "%", "#", "?" and "," as
+// %-escapes, since they would start an escape, a query or a fragment, or split
+// a list of names; every other character stays as it is (blanks, letters
+// beyond ASCII and "&" name the file as they are).
+QString UrlEscapePath(const QString &path);
+// The path a URL's path part names: every "%" and two hex digits as the
+// byte they stand for (UTF-8); any other "%" stays.
+QString UrlUnescapePath(const QString &path);
+// A reference as a page writes it: a URL as it is, a relative reference
+// with UrlEscapePath.
+QString PageReference(const QString &ref);
+// "file://" and the absolute path with UrlEscapePath; a text that already is
+// a URL stays as it is.
 QString MakeFileUrl(const QString &path);
 // True for a text that names a URL ("file:", "http://" ...) rather than a path.
 bool IsUrl(const QString &text);
 // The local file a field names: its text is a path, a reference relative to
-// the project's directory, or a file URL. "" for a non-file URL or a relative
-// reference of a project never saved.
+// the project's directory (folders and name as they are), or a file URL
+// (%-escapes read; a URL written unescaped by hand still finds its file).
+// "" for a non-file URL or a relative reference of a project never saved.
 QString FieldFilePath(const QString &text, const QString &documentPath);
 // The browser-preview URL of the file a field names (see FieldFilePath);
 // a non-file URL stays as it is.

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -137,11 +138,32 @@ private:
     bool hooked_ = false;
 };
 
-QString NotSentLine(int number, const QString &local, const QString &why = QString())
+const QString OutsideHostDirectory = QStringLiteral("outside the host directory");
+
+// A file that was not sent, by its path, and why. A file missing here says so
+// whatever the session made of it.
+QString NotSentLine(const QString &local, QString why = QString())
 {
-    if (local.isEmpty())
-        return QStringLiteral("entry %1 (the file was missing when the list was made)").arg(number);
+    if (!QFileInfo(local).isFile())
+        why = QStringLiteral("not found on this computer");
     return why.isEmpty() ? local : local + QStringLiteral(" (") + why + QLatin1Char(')');
+}
+
+// What the user sees once a send has run through the list.
+QString SendReport(int sent, const QStringList &notSent)
+{
+    QString text = sent > 0 ? QStringLiteral("Finished uploading files.") : QStringLiteral("No file was sent.");
+    if (notSent.isEmpty())
+        return text;
+    text += CrLf + CrLf + QStringLiteral("These files were not sent:") + CrLf + notSent.join(CrLf);
+    const QString outside = QStringLiteral(" (") + OutsideHostDirectory + QLatin1Char(')');
+    if (std::any_of(notSent.begin(), notSent.end(), [&](const QString &l) { return l.endsWith(outside); }))
+        text += CrLf + CrLf
+            + QStringLiteral("A file outside the host directory lies outside the project's folder, and nothing is "
+                             "written above the host directory. Keep the files inside the project's folder, or "
+                             "save the project in a folder that holds them all and choose the matching higher "
+                             "host directory.");
+    return text;
 }
 
 } // namespace
@@ -453,7 +475,8 @@ void frmUpload::FtpBuildFileList()
     const MainFields fields = main->ReadFields();
     const QString doc = CurrentDocumentPath();
     lstFilesToSend->clear();
-    for (const UploadSource &s : UploadSources(Animations, LastAnimation, fields, doc, AlwaysAbsoluteReferences()))
+    for (const UploadSource &s :
+         UploadSources(Animations, LastAnimation, fields, doc, AlwaysAbsoluteReferences(), ProgramDir()))
         AddFileToList(s.path, true, s.relDir);
 }
 
@@ -730,13 +753,10 @@ void frmUpload::btnSend_Click(int)
     }
     if (!failed && !unloaded_) {
         SendFiles();
-        QString text = QStringLiteral("Finished uploading files.");
-        // A file that did not arrive is never reported as sent.
-        if (!notSent_.isEmpty())
-            text += CrLf + CrLf + QStringLiteral("These files were not sent:") + CrLf + notSent_.join(CrLf);
-        // Closed meanwhile: nobody is there to read it.
+        // A file that did not arrive is never reported as sent; closed
+        // meanwhile, nobody is there to read it.
         if (!unloaded_)
-            MsgBox(text);
+            MsgBox(SendReport(sentCount_, notSent_));
     }
     ResetPointer();
     busy_ = false;
@@ -769,6 +789,7 @@ bool frmUpload::FtpMakeDirectories()
 void frmUpload::SendFiles()
 {
     notSent_.clear();
+    sentCount_ = 0;
     pbProgress->setValue(0);
     pbProgress->show();
     const QStringList entries = Entries();
@@ -784,19 +805,19 @@ void frmUpload::SendFiles()
         SetTransferType(ftp, LastExtension(local));
         // In the wrong mode a file would arrive altered: it is not sent.
         if (ftp->Error() != 0) {
-            notSent_ << NotSentLine(i + 1, local, SessionFailure(QStringLiteral("transfer mode refused")));
+            notSent_ << NotSentLine(local, SessionFailure(QStringLiteral("transfer mode refused")));
             continue;
         }
         QString remote = SetRemoteFile(local, relDir);
         // Nothing is written above the host directory.
         if (!StaysInHostDirectory(remote)) {
-            notSent_ << NotSentLine(i + 1, local, QStringLiteral("outside the host directory"));
+            notSent_ << NotSentLine(local, OutsideHostDirectory);
             continue;
         }
         if (!IsSupportEntry(entry)) {
             // Back to the host directory; a file must not land anywhere else.
             if (ftp->CurrentDirectory() != RemoteRoot && !ftp->ChangeDirectory(RemoteRoot)) {
-                notSent_ << NotSentLine(i + 1, local, SessionFailure(QStringLiteral("no directory ") + RemoteRoot));
+                notSent_ << NotSentLine(local, SessionFailure(QStringLiteral("no directory ") + RemoteRoot));
                 continue;
             }
             if (!chkTranslateSlashes->isChecked()) {
@@ -804,7 +825,7 @@ void frmUpload::SendFiles()
                 const QString dir = RemoteDirPart(remote);
                 if (!dir.isEmpty() && dir != ftp->CurrentDirectory() && !ftp->ChangeDirectory(dir)) {
                     // The bare name would land in the wrong directory.
-                    notSent_ << NotSentLine(i + 1, local, QStringLiteral("no directory ") + dir);
+                    notSent_ << NotSentLine(local, QStringLiteral("no directory ") + dir);
                     continue;
                 }
                 remote = RemoteNamePart(remote);
@@ -819,7 +840,9 @@ void frmUpload::SendFiles()
         const bool sent = ftp->Put();
         ResetPointer();
         if (!sent)
-            notSent_ << NotSentLine(i + 1, local, SessionFailure(QString()));
+            notSent_ << NotSentLine(local, SessionFailure(QString()));
+        else
+            ++sentCount_;
     }
     pbProgress->hide();
     pbProgress->setValue(0);

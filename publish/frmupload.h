@@ -131,6 +131,7 @@ private:
 
     QString rememberedPath_;   // local path of the entry last clicked
     QStringList notSent_;      // entries the last send could not deliver
+    int sentCount_ = 0;        // files the last send delivered
     bool busy_ = false;        // a send or check is running
     QString loginDir_;         // the remote directory right after the login
     QString rootHostDir_;      // the box's text RemoteRoot was recorded for

@@ -30,6 +30,15 @@ QString withoutLeadingBlanks(const QString &text)
     return text.mid(i);
 }
 
+// A file to list: a path names its file even when it holds "?" or "*"
+// (legal in names here); a bare name is looked for as FileExists does.
+bool isListedFile(const QString &path)
+{
+    if (path.contains(Slash))
+        return QFileInfo(path).isFile() && QFileInfo(path).isReadable();
+    return FileExists(path);
+}
+
 } // namespace
 
 QString TrimBlanks(const QString &text)
@@ -41,38 +50,6 @@ QString TrimBlanks(const QString &text)
     while (to > from && text.at(to - 1) == QLatin1Char(' '))
         --to;
     return text.mid(from, to - from);
-}
-
-QStringList UploadPaths(const QVector<Animation> &animations, int lastAnimation, const MainFields &f,
-                        const QString &documentPath)
-{
-    QStringList paths;
-    const int last = qMin(lastAnimation, int(animations.size()) - 1);
-    for (int i = 0; i <= last; ++i) {
-        const Animation &a = animations.at(i);
-        for (int k = 1; k <= a.FrameCount(); ++k)
-            paths << a.FrameList.at(k).ImageFile;
-        if (!a.AnimSound.isEmpty())
-            paths << a.AnimSound;
-    }
-
-    for (const QString &field : {f.txtprop[3], f.txtprop[4], f.txtprop[5], f.txtCollSound, f.txtEndImage}) {
-        const QString text = withoutLeadingBlanks(field);
-        if (!text.isEmpty())
-            paths << text;
-    }
-
-    const bool fromOptions = !f.txtOptions[2].isEmpty();
-    // Blanks around the directory go first, so the name joins the directory itself.
-    const QString dir = fromOptions ? f.txtOptions[2].trimmed() : dirOf(documentPath);
-    QStringList names = AnimationClassFiles;
-    if (f.chkcntSpeed || f.chkcntDirection || f.chkcntSound || f.chkcntPause || f.chkcntBehaviour)
-        names << ControlPanelClassFiles;
-    for (const QString &name : names) {
-        QString path = dir + (dir.endsWith(Slash) ? QString() : QString(Slash)) + name;
-        paths << (fromOptions ? path.trimmed() : path);
-    }
-    return paths;
 }
 
 QString UploadRelativeDir(const QString &path, const QString &documentPath, bool absoluteRefs)
@@ -88,11 +65,70 @@ QString UploadRelativeDir(const QString &path, const QString &documentPath, bool
 }
 
 QList<UploadSource> UploadSources(const QVector<Animation> &animations, int lastAnimation, const MainFields &f,
-                                  const QString &documentPath, bool absoluteRefs)
+                                  const QString &documentPath, bool absoluteRefs, const QString &programDir)
 {
     QList<UploadSource> out;
-    for (const QString &path : UploadPaths(animations, lastAnimation, f, documentPath))
-        out.append({path, UploadRelativeDir(path, documentPath, absoluteRefs)});
+    // text: a path or a reference as the page writes it; the file is sent
+    // from where it lies, into the directory the page looks in.
+    const auto add = [&](const QString &text) {
+        QString path = text;
+        if (!text.startsWith(Slash)) {
+            const QString file = FieldFilePath(text, documentPath);
+            if (file.isEmpty() && IsUrl(text.trimmed()))
+                return;  // a web address: nothing to send
+            if (!file.isEmpty())
+                path = file;
+        }
+        out.append({path, UploadRelativeDir(text, documentPath, absoluteRefs)});
+    };
+
+    const int last = qMin(lastAnimation, int(animations.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        const Animation &a = animations.at(i);
+        for (int k = 1; k <= a.FrameCount(); ++k)
+            add(a.FrameList.at(k).ImageFile);
+        if (!a.AnimSound.isEmpty())
+            add(a.AnimSound);
+    }
+
+    for (const QString &field : {f.txtprop[3], f.txtprop[4], f.txtprop[5], f.txtCollSound, f.txtEndImage}) {
+        const QString text = withoutLeadingBlanks(field);
+        if (!text.isEmpty())
+            add(text);
+    }
+
+    // The program's own file: where the page has it, else the program's copy.
+    const auto makerFile = [&](const QString &dir, const QString &name) {
+        QString path = dir + (dir.endsWith(Slash) ? QString() : QString(Slash)) + name;
+        if (!QFileInfo(path).isFile()) {
+            const QString program = FindFileNoCase(programDir, name);
+            if (!program.isEmpty())
+                return program;
+        }
+        return path;
+    };
+    const bool fromOptions = !f.txtOptions[2].isEmpty();
+    // Blanks around the directory go first, so the name joins the directory itself.
+    const QString classText = fromOptions ? f.txtOptions[2].trimmed() : dirOf(documentPath);
+    QString classDir = classText;
+    if (fromOptions && !classText.startsWith(Slash)) {
+        const QString dir = FieldFilePath(classText, documentPath);
+        if (!dir.isEmpty())
+            classDir = dir;
+    }
+    const bool panel = f.chkcntSpeed || f.chkcntDirection || f.chkcntSound || f.chkcntPause || f.chkcntBehaviour;
+    QStringList names = AnimationClassFiles;
+    if (panel)
+        names << ControlPanelClassFiles;
+    for (const QString &name : names) {
+        const QString page = classText + (classText.endsWith(Slash) ? QString() : QString(Slash)) + name;
+        out.append({makerFile(classDir, name), UploadRelativeDir(page, documentPath, absoluteRefs)});
+    }
+    // The control panel's pictures: the page names them bare, beside itself.
+    if (panel) {
+        for (const QString &name : ControlPanelPictures())
+            out.append({makerFile(dirOf(documentPath), name), QString()});
+    }
     return out;
 }
 
@@ -101,17 +137,17 @@ UploadEntry MakeUploadEntry(const QString &file, const QString &relDir)
     QString f = file;
     // A ":line" suffix goes, unless the path names a file as it stands (a
     // colon is a legal character in a file name here).
-    if (!FileExists(TrimBlanks(f)))
+    if (!isListedFile(TrimBlanks(f)))
         f = StripLineSuffix(f);
     UploadEntry e;
     const QString trimmed = TrimBlanks(f);
-    if (!FileExists(trimmed)) {
-        e.text = Tab;
+    e.text = f + Tab + relDir;
+    if (!isListedFile(trimmed)) {
+        e.missing = true;
         return e;
     }
     const qint64 size = QFileInfo(trimmed).size();
     e.size = qint32(qMin<qint64>(size, std::numeric_limits<qint32>::max()));
-    e.text = f + Tab + relDir;
     return e;
 }
 

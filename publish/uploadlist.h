@@ -27,27 +27,32 @@ inline const QStringList AnimationClassFiles{QStringLiteral("mova3simple.class")
 inline const QStringList ControlPanelClassFiles{QStringLiteral("dialknob.class"), QStringLiteral("duzevod.arodi"),
                                                 QStringLiteral("cycler.class"), QStringLiteral("flipsw.class")};
 
-// The local files in list order: each sequence's frames then its sound, the
-// image and sound fields of the main window, then the applet class files
-// (from the class-file directory of the options page, else the project's).
-QStringList UploadPaths(const QVector<Animation> &animations, int lastAnimation, const MainFields &fields,
-                        const QString &documentPath);
+// The files the page needs, in list order, each with its remote directory:
+// each sequence's frames then its sound, the image and sound fields of the
+// main window, the applet class files in the directory of the page's code base
+// (the class-file directory of the options page, else the project's), and,
+// while a control-panel box is checked, the control panel's class files there
+// too and its pictures beside the page. A field's reference relative to the
+// project is taken from the project's folder; a web address is no file to send.
+// The program's own files come from where the page has them, else, as the
+// previews take them, from programDir.
+QList<UploadSource> UploadSources(const QVector<Animation> &animations, int lastAnimation,
+                                  const MainFields &fields, const QString &documentPath, bool absoluteRefs,
+                                  const QString &programDir = QString());
 
 // The remote directory of a file: the directory part of its page reference.
 // "" for a project never saved and for a file referred to by a URL.
 QString UploadRelativeDir(const QString &path, const QString &documentPath, bool absoluteRefs);
 
-// UploadPaths, each with its UploadRelativeDir.
-QList<UploadSource> UploadSources(const QVector<Animation> &animations, int lastAnimation,
-                                  const MainFields &fields, const QString &documentPath, bool absoluteRefs);
-
 struct UploadEntry {
     QString text;    // list entry
     qint32 size = 0; // bytes, 0 for a missing file
+    bool missing = false;
 };
-// The entry for a file: path, TAB, relative directory and the file's size, or
-// the TAB alone when the file does not exist. A trailing ":line" is cut from a
-// path that does not name a file as it stands.
+// The entry for a file: path, TAB, relative directory and the file's size.
+// A file that does not exist keeps its entry (so every message can name it),
+// with the size 0. A trailing ":line" is cut from a path that does not name a
+// file as it stands.
 UploadEntry MakeUploadEntry(const QString &file, const QString &relDir);
 
 // --- Parts of an entry ------------------------------------------------------------

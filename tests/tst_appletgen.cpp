@@ -679,15 +679,17 @@ void TestAppletGen::everyFileKindGetsItsOwnCopy()
     QCOMPARE(names.size(), expected.size());
 
     // The browser preview's page lies in the temporary directory too: its
-    // sounds name their own copies. The make-code text names the files as
-    // they are to be put beside the user's page.
+    // sounds name their own copies. The make-code text refers to sounds as
+    // to frames, relative to the project, where the upload puts them.
     const QString preview = MakeAnimationAppletText(f, anims, context(Mode::Preview), files, out);
     QCOMPARE(param(preview, "collision_Sound"), param(text, "collision_Sound"));
     QCOMPARE(param(preview, "soundtrack_0"), param(text, "soundtrack_0"));
-    const QString code = MakeAnimationAppletText(f, anims, context(Mode::MakeCode), files, out);
-    QCOMPARE(param(code, "soundtrack"), QString("s.au"));
-    QCOMPARE(param(code, "collision_Sound"), QString("s.au"));
-    QCOMPARE(param(code, "soundtrack_0"), QString("s.au"));
+    AppletContext makeCode = context(Mode::MakeCode);
+    makeCode.documentPath = ctx.documentPath;
+    const QString code = MakeAnimationAppletText(f, anims, makeCode, files, out);
+    QCOMPARE(param(code, "soundtrack"), QString("m/s.au"));
+    QCOMPARE(param(code, "collision_Sound"), QString("c/s.au"));
+    QCOMPARE(param(code, "soundtrack_0"), QString("q/s.au"));
 }
 
 // A source edited since its copy was made, or a copy that went, is copied

@@ -103,6 +103,11 @@ void TestReferences::referenceRules_data()
     QTest::newRow("empty path") << QString() << p << false << QString();
     QTest::newRow("always absolute") << "/Web/Anim/img/a.gif" << p << true << "file:///Web/Anim/img/a.gif";
     QTest::newRow("always absolute, relative text") << "img/a.gif" << p << true << "img/a.gif";
+    // A relative reference keeps its names as they are (the boxes show it so);
+    // a file URL escapes what would end its path.
+    QTest::newRow("URL characters, relative") << "/Web/Anim/img/a#1?.gif" << p << false << "img/a#1?.gif";
+    QTest::newRow("URL characters, always absolute")
+        << "/Web/Anim/img/a#1?%.gif" << p << true << "file:///Web/Anim/img/a%231%3F%25.gif";
     QTest::newRow("project without a directory") << "/Web/a.gif" << "show.vk3" << false << "file:///Web/a.gif";
 }
 
@@ -140,6 +145,16 @@ void TestReferences::fileUrl_data()
     QTest::newRow("absolute") << "/home/u/web/a.gif" << "file:///home/u/web/a.gif";
     QTest::newRow("blanks") << "/home/u/my web/a b.gif" << "file:///home/u/my web/a b.gif";
     QTest::newRow("already a URL") << "file:///home/u/a.gif" << "file:///home/u/a.gif";
+    // What would end the path or split a list of names is escaped; the rest
+    // names the file as it is.
+    QTest::newRow("hash") << "/p/hash#1.gif" << "file:///p/hash%231.gif";
+    QTest::newRow("question mark") << "/p/q?x.gif" << "file:///p/q%3Fx.gif";
+    QTest::newRow("percent and hex digits") << "/p/pct%41.gif" << "file:///p/pct%2541.gif";
+    QTest::newRow("percent alone") << "/p/pct%zz.gif" << "file:///p/pct%25zz.gif";
+    QTest::newRow("comma") << "/p/comma, y.gif" << "file:///p/comma%2C y.gif";
+    QTest::newRow("folder with a hash") << "/p/cl #x/a.gif" << "file:///p/cl %23x/a.gif";
+    QTest::newRow("umlaut, ampersand, semicolon")
+        << "/p/bild ä & b;c.gif" << "file:///p/bild ä & b;c.gif";
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -163,11 +178,18 @@ void TestReferences::previewUrlsFromFields_data()
     QTest::newRow("steps up") << "../Pics/b.gif" << kProject << "file:///Web/Pics/b.gif" << "/Web/Pics/b.gif";
     QTest::newRow("file URL stays single") << "file:///Art/c.gif" << kProject << "file:///Art/c.gif"
                                            << "/Art/c.gif";
-    // File URLs are written unescaped, so "#", "?" and "%" are part of the name.
+    // A file URL names a file: "#" and "?" in a box are part of the name,
+    // %-escapes are read, and the preview URL escapes what a browser would
+    // read otherwise.
     QTest::newRow("file URL, # in a directory") << "file:///Art/set#2/c.gif" << kProject
-                                                << "file:///Art/set#2/c.gif" << "/Art/set#2/c.gif";
-    QTest::newRow("file URL, ? and % in a name") << "file:///Art/a?b%20c.gif" << kProject
-                                                 << "file:///Art/a?b%20c.gif" << "/Art/a?b%20c.gif";
+                                                << "file:///Art/set%232/c.gif" << "/Art/set#2/c.gif";
+    QTest::newRow("file URL, ? and an escaped blank") << "file:///Art/a?b%20c.gif" << kProject
+                                                      << "file:///Art/a%3Fb c.gif" << "/Art/a?b c.gif";
+    QTest::newRow("file URL, escaped % and #") << "file:///Art/p%2541%23.gif" << kProject
+                                               << "file:///Art/p%2541%23.gif" << "/Art/p%41#.gif";
+    QTest::newRow("relative reference, URL characters are the name's")
+        << "img/a #1?, 100%.gif" << kProject << "file:///Web/Anim/img/a %231%3F%2C 100%25.gif"
+        << "/Web/Anim/img/a #1?, 100%.gif";
     const QString typed = blankDir_.path() + "/my pics/bg.gif";
     QTest::newRow("typed URL with %-escapes of an existing file")
         << QString("file://" + blankDir_.path() + "/my%20pics/bg.gif") << kProject << "file://" + typed << typed;

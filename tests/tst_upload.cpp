@@ -1,6 +1,8 @@
 // The upload list, remote names, the transfer-type rule, and the upload window
 // sending a project to a real FTP server on loopback.
 #include "ftpserver_fixture.h"
+#include "applet/frmcompile.h"
+#include "applet/references.h"
 #include "mainwindow_fixture.h"
 #include "platform/ftpclient.h"
 #include "publish/frmupload.h"
@@ -10,6 +12,7 @@
 #include "shell/settings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 #include <QtTest>
 
 using ftptest::FtpServer;
@@ -33,6 +37,11 @@ using ftptest::VsftpdServer;
 Q_DECLARE_METATYPE(NameCase)
 
 namespace {
+
+const QString OutsideAdvice = QStringLiteral(
+    "A file outside the host directory lies outside the project's folder, and nothing is written above the host "
+    "directory. Keep the files inside the project's folder, or save the project in a folder that holds them all "
+    "and choose the matching higher host directory.");
 
 bool makeFile(const QString &path, const QByteArray &bytes)
 {
@@ -262,7 +271,7 @@ private slots:
             QStringLiteral("@/proj/f1.gif|"),          QStringLiteral("@/proj/Images/f2.gif|Images"),
             QStringLiteral("@/proj/sounds/s0.au|sounds"), QStringLiteral("@/proj/Images/f3.jpg|Images"),
             QStringLiteral("@/pics/f4.gif|../pics"),   QStringLiteral("@/proj/s2.au|"),
-            QStringLiteral("@/proj/bg.gif|"),          QStringLiteral("images/start.gif|images"),
+            QStringLiteral("@/proj/bg.gif|"),          QStringLiteral("@/proj/images/start.gif|images"),
             QStringLiteral("@/proj/sounds/hit.au|sounds")};
         QTest::newRow("saved project")
             << "@/proj/anim.vk3" << QString() << false << false
@@ -272,6 +281,8 @@ private slots:
         QStringList flat;
         for (const QString &line : media)
             flat << line.left(line.indexOf(QLatin1Char('|')) + 1);
+        // Never saved, a reference relative to the project names no file yet.
+        flat.replaceInStrings(QStringLiteral("@/proj/images/start.gif|"), QStringLiteral("images/start.gif|"));
         QTest::newRow("never saved: no directories, class files at the root")
             << QString() << QString() << false << false
             << flat + QStringList{QStringLiteral("/mova3simple.class|"), QStringLiteral("/mova3complex.class|")};
@@ -279,13 +290,16 @@ private slots:
         QTest::newRow("absolute references: file URLs name no directory")
             << "@/proj/anim.vk3" << QString() << false << true
             << QStringList(flat).replaceInStrings(QStringLiteral("images/start.gif|"),
-                                                  QStringLiteral("images/start.gif|images"))
+                                                  QStringLiteral("@/proj/images/start.gif|images"))
                    + QStringList{QStringLiteral("@/proj/mova3simple.class|"),
                                  QStringLiteral("@/proj/mova3complex.class|")};
 
         QStringList panel = media;
         for (const QString &name : AnimationClassFiles + ControlPanelClassFiles)
             panel << QStringLiteral("@/classes/") + name + QStringLiteral("|../classes");
+        // The control panel's pictures, named bare by the page, go beside it.
+        for (const QString &name : ControlPanelPictures())
+            panel << QStringLiteral("@/proj/") + name + QStringLiteral("|");
         QTest::newRow("class-file directory of the options page, control panel on")
             << "@/proj/anim.vk3" << " @/classes/ " << true << false << panel;
     }
@@ -337,11 +351,20 @@ private slots:
         e = MakeUploadEntry(colon, QString());  // a real name with a colon stays whole
         QCOMPARE(e.text, colon + QStringLiteral("\t"));
         QCOMPARE(e.size, 3);
-        e = MakeUploadEntry(tmp.filePath(QStringLiteral("gone.gif")), QStringLiteral("images"));
-        QCOMPARE(e.text, QStringLiteral("\t"));
+        const QString query = tmp.filePath(QStringLiteral("q?x*.gif"));  // a name, not a pattern
+        QVERIFY(makeFile(query, "1234"));
+        e = MakeUploadEntry(query, QString());
+        QCOMPARE(e.text, query + QStringLiteral("\t"));
+        QCOMPARE(e.size, 4);
+        QVERIFY(!e.missing);
+        // A missing file keeps its name and directory, so that every message names it.
+        const QString gone = tmp.filePath(QStringLiteral("gone.gif"));
+        e = MakeUploadEntry(gone, QStringLiteral("images"));
+        QCOMPARE(e.text, gone + QStringLiteral("\timages"));
         QCOMPARE(e.size, 0);
-        QCOMPARE(EntryLocalPath(e.text), QString());
-        QCOMPARE(EntryRelativeDir(e.text), QString());
+        QVERIFY(e.missing);
+        QCOMPARE(EntryLocalPath(e.text), gone);
+        QCOMPARE(CheckPathFor(e.text), QStringLiteral("images/gone.gif"));
     }
 
     void remoteNames_data()
@@ -525,9 +548,11 @@ private slots:
         QCOMPARE(w.Host->buddy(), w.cmbHost);
         QCOMPARE(w.Label5->buddy(), w.txtPassword);
 
-        // Never saved: no directories; the class files are looked for at the root.
-        QCOMPARE(w.Entries(), (QStringList{f1 + QStringLiteral("\t"), QStringLiteral("\t"), QStringLiteral("\t"),
-                                           QStringLiteral("\t")}));
+        // Never saved: no directories; the class files are looked for at the
+        // root; missing files are listed by their names.
+        QCOMPARE(w.Entries(), (QStringList{f1 + QStringLiteral("\t"), m.program.file(QStringLiteral("gone.gif\t")),
+                                           QStringLiteral("/mova3simple.class\t"),
+                                           QStringLiteral("/mova3complex.class\t")}));
         QCOMPARE(w.GetTotalBytes(), qint32(QFileInfo(f1).size()));
         // Double-clicking the missing frame's entry shows its size.
         w.lstFilesToSend->setCurrentRow(1);
@@ -773,8 +798,9 @@ private slots:
         QCOMPARE(texts[0], QStringLiteral("Velk cannot support the creation of subdirectories below the current "
                                           "directory.\r\n\r\nPlease create those directories manually."));
         QCOMPARE(texts[1], QStringLiteral("Finished uploading files.\r\n\r\nThese files were not sent:\r\n")
-                               + QStringLiteral("entry 3 (the file was missing when the list was made)\r\n")
-                               + outside + QStringLiteral(" (outside the host directory)\r\n") + f5);
+                               + s.proj + QStringLiteral("/gone.gif (not found on this computer)\r\n")
+                               + outside + QStringLiteral(" (outside the host directory)\r\n") + f5
+                               + QStringLiteral("\r\n\r\n") + OutsideAdvice);
         const QStringList log = w->ftp->CommandLog();
         QCOMPARE(log.filter(QRegularExpression(QStringLiteral("^MKD "))),
                  (QStringList{QStringLiteral("MKD images"), QStringLiteral("MKD sounds")}));
@@ -795,7 +821,7 @@ private slots:
         // The check finds what was sent and names what was not.
         s.main.messages.messages.clear();
         w->command1->click();
-        QCOMPARE(s.messageTexts(), (QStringList{QStringLiteral("The file  was not found."),
+        QCOMPARE(s.messageTexts(), (QStringList{QStringLiteral("The file gone.gif was not found."),
                                                 QStringLiteral("The file ../pics/out.gif was not found."),
                                                 QStringLiteral("The file deep/er/f5.gif was not found.")}));
 
@@ -1062,7 +1088,8 @@ private slots:
                 QCOMPARE(shownProgress, 100);
         } else {
             QVERIFY2(took < 4000, qPrintable(QString::number(took)));
-            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.\r\n\r\nThese files "
+            // Its only file did not go: the message says so first.
+            QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("No file was sent.\r\n\r\nThese files "
                                                                   "were not sent:\r\n")
                                                    + f + QStringLiteral(" (") + why + QLatin1Char(')')});
         }
@@ -1122,6 +1149,136 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("CWD images")));
         QVERIFY(log.contains(QStringLiteral("STOR f2.html")));
         QCOMPARE(w->RemoteRoot, QStringLiteral("/"));
+    }
+
+    // A project as a user makes it: frames and sounds in folders of the
+    // project, names with URL characters, the control panel on and every
+    // program file in the program directory. Sent through the window, the
+    // Output text pasted into the page finds every file on the server.
+    void publishedPageFindsEveryFile_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("classDir");  // relative to the project; "" for none
+        for (const char *server : {"pyftpdlib", "vsftpd"}) {
+            QTest::addRow("%s, class files beside the page", server) << QString::fromLatin1(server) << QString();
+            QTest::addRow("%s, class-file directory", server) << QString::fromLatin1(server) << "classes";
+        }
+    }
+    void publishedPageFindsEveryFile()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, classDir);
+        Session s(server);
+        QVERIFY2(s.start(), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        QMap<QString, QByteArray> program;
+        for (const QString &name : AnimationClasses() + ControlPanelClasses() + ControlPanelPictures()) {
+            program.insert(name, "program file " + name.toUtf8());
+            QVERIFY(makeFile(s.main.program.file(name), program.value(name)));
+        }
+        Animations[0] = sequence({s.add(QStringLiteral("f1.gif"), "GIF89a-one"),
+                                  s.add(QStringLiteral("pics/hash#1.gif"), "GIF89a-hash"),
+                                  s.add(QStringLiteral("pics/pct%41.gif"), "GIF89a-pct"),
+                                  s.add(QStringLiteral("q?x.gif"), "GIF89a-query"),
+                                  s.add(QStringLiteral("comma, y.gif"), "GIF89a-comma"),
+                                  s.add(QStringLiteral("bild_ä.gif"), "GIF89a-umlaut")},
+                                 s.add(QStringLiteral("sounds/seq.au"), ".snd-seq"));
+        s.add(QStringLiteral("pics/pctA.gif"), "GIF89a-not-this-one");
+        frmMain &m = *s.main.w;
+        m.txtprop[4]->setText(s.add(QStringLiteral("sounds/tune.au"), ".snd-tune"));
+        m.txtCollSound->setText(s.add(QStringLiteral("sounds/hit.au"), ".snd-hit"));
+        if (!classDir.isEmpty()) {
+            QVERIFY(QDir().mkpath(s.proj + QLatin1Char('/') + classDir));
+            m.txtOptions[2]->setText(s.proj + QLatin1Char('/') + classDir);
+        }
+        m.chkcntSpeed->setChecked(true);
+        m.chkcntPause->setChecked(true);
+        s.add(QStringLiteral("index.htm"), "<html>\n<body>\n");
+        s.saved();
+
+        auto w = s.window();
+        s.addPage(*w);
+        // No blank line: every entry names its file.
+        for (const QString &entry : w->Entries())
+            QVERIFY2(!EntryLocalPath(entry).isEmpty() && QFileInfo(EntryLocalPath(entry)).isFile(),
+                     qPrintable(entry));
+        QCOMPARE(w->lstFilesToSend->count(), 6 + 3 + 2 + 4 + 23 + 1);
+        w->btnSend[0]->click();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
+        w->command1->click();
+        QCOMPARE(s.messageTexts().last(), QStringLiteral("All the required files were found."));
+        w->btnClose->click();
+
+        // The Output text, as the user pastes it into the page.
+        SetModalHandler([](QDialog *d) {
+            if (auto *c = qobject_cast<frmCompile *>(d))
+                c->vabtn1_Click();
+            return int(QDialog::Accepted);
+        });
+        m.elatool_Click(5);
+        SetModalHandler({});
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY(text.contains(QLatin1String("duzevod.arodi")));
+
+        // Every file the page names, resolved by the URL rules against the
+        // page on the server, is there with the bytes it was sent from.
+        const QUrl pageUrl = QUrl::fromLocalFile(s.server->file(QStringLiteral("site/index.htm")));
+        QStringList named;
+        static const QRegularExpression applet(QStringLiteral("<APPLET (?:CodeBase=\"([^\"]*)\" )?Code=\"([^\"]*)\""));
+        for (auto it = applet.globalMatch(text); it.hasNext();) {
+            const auto a = it.next();
+            const QString base = a.captured(1).isEmpty() ? QString() : a.captured(1) + QLatin1Char('/');
+            named << pageUrl.resolved(QUrl(base)).resolved(QUrl(a.captured(2))).toLocalFile();
+        }
+        static const QRegularExpression value(QStringLiteral("[Vv]alue=\"([^\"]*\\.(?:gif|au))\""));
+        for (auto it = value.globalMatch(text); it.hasNext();)
+            for (const QString &ref : it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&")).split(','))
+                named << pageUrl.resolved(QUrl(ref.trimmed())).toLocalFile();
+        QCOMPARE(named.size(), 2 + 6 + 3 + 22);
+        const QString site = s.server->file(QStringLiteral("site")) + QLatin1Char('/');
+        for (const QString &file : named) {
+            QVERIFY2(file.startsWith(site) && QFileInfo(file).isFile(), qPrintable(file));
+            const QString rel = file.mid(site.size());
+            const QByteArray want = s.content.contains(rel) ? s.content.value(rel)
+                                                            : program.value(QFileInfo(rel).fileName());
+            QCOMPARE(readAll(file), want);
+        }
+        QVERIFY(readAll(site + QStringLiteral("index.htm")).startsWith("<html>"));
+    }
+
+    // Every file outside the project's folder: nothing is sent, and the
+    // message says so first, names each file and tells what to do.
+    void sendThatSendsNothingSaysSo()
+    {
+        Session s;
+        QVERIFY2(s.start(), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        s.serverSettings(QStringLiteral("site"));
+        const QString a = s.main.program.file(QStringLiteral("art/a.gif"));
+        const QString b = s.main.program.file(QStringLiteral("art/b.gif"));
+        QVERIFY(makeFile(a, "GIF89a-a") && makeFile(b, "GIF89a-b"));
+        const QString classes = s.main.program.file(QStringLiteral("classes"));
+        for (const QString &name : AnimationClassFiles)
+            QVERIFY(makeFile(classes + QLatin1Char('/') + name, "class"));
+        Animations[0] = sequence({a, b});
+        s.main.w->txtOptions[2]->setText(classes);
+        s.saved();
+        auto w = s.window();
+        QCOMPARE(w->lstFilesToSend->count(), 4);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+        const QString outside = QStringLiteral(" (outside the host directory)");
+        QCOMPARE(s.messageTexts(),
+                 QStringList{QStringLiteral("No file was sent.\r\n\r\nThese files were not sent:\r\n") + a + outside
+                             + QStringLiteral("\r\n") + b + outside + QStringLiteral("\r\n") + classes
+                             + QStringLiteral("/mova3simple.class") + outside + QStringLiteral("\r\n") + classes
+                             + QStringLiteral("/mova3complex.class") + outside + QStringLiteral("\r\n\r\n")
+                             + OutsideAdvice});
+        QCOMPARE(QDir(s.server->file(QStringLiteral("site"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        w->btnClose->click();
     }
 
     void existingRemoteDirectoriesServe()
