@@ -60,12 +60,15 @@ QStringList ListOf(const QComboBox *box)
     return items;
 }
 
-// Commits text into the box's list (letter case ignored: a matching entry
-// moves to the top as it is stored), writes the list over the URL history
-// and selects entry 0. Refilling the list is no edit of the box.
+// Commits text into the box's list, writes the list over the URL history
+// and selects entry 0. An entry equal but for letter case is the same entry:
+// it moves to the top, and takes the letter case just typed, since a URL's
+// path is case-sensitive and the box must go on showing the address as
+// typed. Refilling the list is no edit of the box.
 void CommitUrl(QComboBox *box, const QString &text)
 {
-    const QStringList items = CommitRecentEntry(ListOf(box), text, Qt::CaseInsensitive);
+    QStringList items = CommitRecentEntry(ListOf(box), text, Qt::CaseInsensitive);
+    items[0] = text;
     {
         const QSignalBlocker block(box);
         box->clear();
@@ -301,9 +304,6 @@ void frmMain::cmbURL_KeyPress(int &keyAscii)
     if (before.isEmpty())
         return;
     CommitUrl(cmbURL, before);
-    // The entry shown may differ in letter case: that changes the link.
-    if (cmbURL->currentText() != before)
-        cmbURL_Change();
 }
 
 void frmMain::cmbEndURL_KeyPress(int &keyAscii)
@@ -314,8 +314,6 @@ void frmMain::cmbEndURL_KeyPress(int &keyAscii)
     if (before.isEmpty())
         return;
     CommitUrl(cmbEndURL, before);
-    if (cmbEndURL->currentText() != before)
-        ProjectDirty = true;
 }
 
 void frmMain::cmbFrameURL_KeyPress(int &keyAscii)

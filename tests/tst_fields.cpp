@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -77,6 +78,23 @@ QByteArray TenEntryHistory()
     for (int i = 0; i < 10; ++i)
         ini += "COMBO" + QByteArray::number(i) + "=http://h" + QByteArray::number(i) + "/\r\n";
     return ini;
+}
+
+// Saves through the toolbar's Save button, the save dialog answered with
+// path; the bytes written.
+QByteArray SaveByButton(frmMain &w, const QString &path)
+{
+    SetModalHandler([path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(w.elatool[3], Qt::LeftButton);
+    SetModalHandler({});
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int PageOf(const QString &box)
@@ -647,8 +665,10 @@ private slots:
     // --- URL history of the main window's boxes --------------------------------
 
     // Enter, leaving the box and (in the frame-link box) picking an entry
-    // each commit: a case-insensitive match moves to the top in its stored
-    // letter case, the list keeps its length and is written over the history.
+    // each commit: an entry equal but for letter case moves to the top in
+    // the letter case just typed, the list keeps its length and is written
+    // over the history; the box keeps the address as typed, and Save writes
+    // it so.
     void urlCommit_data()
     {
         QTest::addColumn<QString>("box");
@@ -689,17 +709,23 @@ private slots:
                 QVERIFY(QApplication::focusWidget() != c);
         }
         QTest::qWait(10);
-        const QStringList expected{"http://d.example/", "http://a.example/", "http://b.example/",
-                                   "http://c.example/"};
+        const QString kept = trigger == "pick" ? QStringLiteral("http://d.example/") : typed;
+        const QStringList expected{kept, "http://a.example/", "http://b.example/", "http://c.example/"};
         QCOMPARE(Items(c), expected);
-        QCOMPARE(c->currentText(), QStringLiteral("http://d.example/"));
+        QCOMPARE(c->currentText(), kept);
         QCOMPARE(LoadRecentList("URLCOMBO", "COMBO"), expected);
         if (box == "cmbFrameURL") {
-            // The frame's link is the text as typed.
-            QCOMPARE(CurrentSequence().FrameList[1].LinkURL,
-                     trigger == "pick" ? QStringLiteral("http://d.example/") : typed);
+            QCOMPARE(CurrentSequence().FrameList[1].LinkURL, kept);
             QVERIFY(ProjectDirty);  // a new link for the frame
         }
+
+        // Save on the toolbar (the box may still have the focus) writes the
+        // address as the box shows it.
+        const QByteArray saved = SaveByButton(w, win->program.file(QStringLiteral("links.vk3")));
+        QVERIFY(saved.contains(kept.toUtf8()));
+        if (trigger != "pick")
+            QVERIFY(!saved.contains("http://d.example/"));
+        QCOMPARE(c->currentText(), kept);
     }
 
     // Opening a box's list commits nothing: neither the half-typed text
@@ -858,12 +884,14 @@ private slots:
         w.cmbURL_LostFocus();
         QCOMPARE(Items(w.cmbURL).first(), QStringLiteral("http://b.example/"));
         QVERIFY(!ProjectDirty);
-        // A commit that shows the stored letter case changes the link.
+        // A commit in other letter case than the entry keeps the link as typed.
         w.cmbURL->setEditText(QStringLiteral("HTTP://C.EXAMPLE/"));
         ProjectDirty = false;
         w.cmbURL_LostFocus();
-        QCOMPARE(w.cmbURL->currentText(), QStringLiteral("http://c.example/"));
-        QVERIFY(ProjectDirty);
+        QCOMPARE(w.cmbURL->currentText(), QStringLiteral("HTTP://C.EXAMPLE/"));
+        QCOMPARE(Items(w.cmbURL).first(), QStringLiteral("HTTP://C.EXAMPLE/"));
+        QCOMPARE(Items(w.cmbURL).size(), 4);
+        QVERIFY(!ProjectDirty);
     }
 
     // --- Options page -----------------------------------------------------------
