@@ -1088,6 +1088,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         // The URL boxes commit through their own watcher (WireUrlHistory).
         if (int i = IndexOf(txtOptions, watched); i >= 0)
             txtOptions_LostFocus(i);
+        // A message window or another program taking the focus is no
+        // leaving of a numeric field: the edit goes on when it comes back.
+        else if (StoredNumber(watched) && fe->reason() != Qt::ActiveWindowFocusReason)
+            NumberField_LostFocus(static_cast<QLineEdit *>(watched));
+        return false;
+    }
+    if (type == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (const qint16 *stored = StoredNumber(watched);
+            stored && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            numberAtEdit_[static_cast<QLineEdit *>(watched)] = *stored;
         return false;
     }
     if (type == QEvent::MouseButtonRelease && watched == txtFrame) {
