@@ -302,6 +302,8 @@ private slots:
     void saveQuestionNotAsked();
     void windowRoundTrip();
     void strayByteKeepsOtherLines();
+    void strayBytesTakeLatin1Alone_data();
+    void strayBytesTakeLatin1Alone();
     void openFillsStripOnce_data();
     void openFillsStripOnce();
 };
@@ -1411,6 +1413,41 @@ void TestProjectFile::windowRoundTrip()
     MainForm = nullptr;
 }
 
+void TestProjectFile::strayBytesTakeLatin1Alone_data()
+{
+    QTest::addColumn<QByteArray>("written");  // the frame path's bytes
+    QTest::addColumn<QString>("read");
+    QTest::newRow("stray after UTF-8") << QByteArray("/Bilder \xc3\xa4 \xc3\xb6/Caf\xe9.gif")
+                                       << QString::fromUtf8("/Bilder ä ö/Café.gif");
+    QTest::newRow("stray before UTF-8") << QByteArray("/\xe9t\xe9/\xe2\x82\xac.gif")
+                                        << QString::fromUtf8("/été/€.gif");
+    QTest::newRow("sequence cut short") << QByteArray("/a\xc3/\xc3\xa4") << QString::fromUtf8("/aÃ/ä");
+    QTest::newRow("overlong form") << QByteArray("/\xc0\xaf\xc3\xa4") << QString::fromUtf8("/À¯ä");
+    QTest::newRow("surrogate") << QByteArray("/\xed\xa0\x80\xf0\x9f\x98\x80")
+                               << QString::fromUtf8("/í\u00a0\u0080😀");
+}
+
+// Only the bytes that are no UTF-8 take the Latin-1 fallback.
+void TestProjectFile::strayBytesTakeLatin1Alone()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QString, read);
+    QVector<Animation> anims(1);
+    anims[0].SetFrameCount(2);
+    anims[0].FrameList[1] = frame("/web/placeholder.gif", "", "1");
+    anims[0].FrameList[2] = frame(QString::fromUtf8("/web/Grüße.gif"), "", "2");
+    QByteArray bytes = WriteProject3(fullFields(1), anims);
+    const qsizetype at = bytes.indexOf("/web/placeholder.gif");
+    QVERIFY(at > 0);
+    bytes.replace(at, qsizetype(strlen("/web/placeholder.gif")), written);
+
+    MainFields back = clearedFields();
+    QVector<Animation> got;
+    QVERIFY(ReadProject3(bytes, back, got));
+    QCOMPARE(got[0].FrameList[1].ImageFile, read);
+    QCOMPARE(got[0].FrameList[2].ImageFile, QString::fromUtf8("/web/Grüße.gif"));
+}
+
 void TestProjectFile::strayByteKeepsOtherLines()
 {
     ProgramDirFixture program;
@@ -1426,7 +1463,9 @@ void TestProjectFile::strayByteKeepsOtherLines()
     QTemporaryDir site;
     const QString background = QString::fromUtf8("/web/Grüße/hintergrund.gif");
     const QString first = site.filePath(QString::fromUtf8("Bilder Ä.jpg"));
-    const QString stray = site.filePath("stray.jpg");
+    // The stray byte's file lies in a folder whose name is UTF-8.
+    QVERIFY(QDir(site.path()).mkdir(QString::fromUtf8("Bilder ä ö")));
+    const QString stray = site.filePath(QString::fromUtf8("Bilder ä ö/Cafe.jpg"));
     const QString last = site.filePath(QString::fromUtf8("ψ€.jpg"));
     for (const QString &file : {first, stray, last}) {
         QImage picture(8, 6, QImage::Format_RGB32);
@@ -1447,13 +1486,15 @@ void TestProjectFile::strayByteKeepsOtherLines()
     const QByteArray saved = readAll(path);
     QVERIFY(saved.contains(background.toUtf8()));
 
-    // An older tool wrote one path on one line in Latin-1: a single byte 0xE9.
-    const QString strayLatin1 = site.filePath(QString::fromUtf8("stréy.jpg"));
+    // An older tool wrote the file name in Latin-1, a single byte 0xE9 after
+    // the folder's UTF-8 on the same line: only that byte is no UTF-8.
+    const QString strayLatin1 = site.filePath(QString::fromUtf8("Bilder ä ö/Café.jpg"));
     QVERIFY(QFile::rename(stray, strayLatin1));
     QByteArray bytes = saved;
     const qsizetype at = bytes.indexOf(stray.toUtf8());
     QVERIFY(at > 0);
-    bytes.replace(at, stray.toUtf8().size(), strayLatin1.toLatin1());
+    bytes.replace(at, stray.toUtf8().size(),
+                  site.filePath(QString::fromUtf8("Bilder ä ö/")).toUtf8() + "Caf\xe9.jpg");
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString whole = utf8.decode(bytes);
     QVERIFY(utf8.hasError());
