@@ -1284,6 +1284,8 @@ void frmMain::ClearFields()
 
     if (CurrentSequence().FrameCount() > 0)
         Unload_images();
+    // The play window shows nothing of the project that is gone.
+    ledPlay->clear();
 
     FramesShown = 0;
     ResetAnimations();
