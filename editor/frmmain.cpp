@@ -1098,7 +1098,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (const qint16 *stored = StoredNumber(watched);
             stored && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            numberAtEdit_[static_cast<QLineEdit *>(watched)] = *stored;
+            numberAtEdit_[static_cast<QLineEdit *>(watched)] = {CurrentAnimation, *stored};
         return false;
     }
     if (type == QEvent::MouseButtonRelease && watched == txtFrame) {

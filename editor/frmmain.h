@@ -390,7 +390,11 @@ private:
     void StoreNumber(QLineEdit *field, qint16 &out);
     // Leaving a numeric field: it shows the number that is stored.
     void NumberField_LostFocus(QLineEdit *field);
-    QHash<const QLineEdit *, qint16> numberAtEdit_;  // stored value on entering the field
+    struct EditStart {
+        qint16 sequence;  // CurrentAnimation then
+        qint16 value;
+    };
+    QHash<const QLineEdit *, EditStart> numberAtEdit_;  // stored value on entering the field
     QHash<const QLineEdit *, QString> acceptedText_; // start positions: last text taken
     // Set while a toolbar command runs.
     bool commandRunning_ = false;

@@ -167,8 +167,9 @@ void frmMain::StoreNumber(QLineEdit *field, qint16 &out)
         return;
     // Out of range: while the user edits, the value from before the edit
     // stands, not the one the last keystroke that fitted gave.
-    if (field->hasFocus() && numberAtEdit_.contains(field))
-        out = numberAtEdit_.value(field);
+    const auto start = numberAtEdit_.constFind(field);
+    if (field->hasFocus() && start != numberAtEdit_.cend() && start->sequence == CurrentAnimation)
+        out = start->value;
 }
 
 void frmMain::NumberField_LostFocus(QLineEdit *field)
@@ -183,7 +184,7 @@ void frmMain::NumberField_LostFocus(QLineEdit *field)
     double shown = 0;
     if (!text.trimmed().isEmpty() && !(ReadsAsNumber(text, &shown) && shown == *stored))
         field->setText(QString::number(*stored));
-    numberAtEdit_[field] = *stored;
+    numberAtEdit_[field] = {CurrentAnimation, *stored};
 }
 
 void frmMain::txtAnimSound_Change()
