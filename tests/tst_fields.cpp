@@ -523,6 +523,14 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("25"));
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(CurrentSequence().StartLeft, qint16(25));
+
+        // A paste that is no number is taken back whole.
+        QGuiApplication::clipboard()->setText(QStringLiteral("1d2"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(answerer.texts.size(), 2);
+        QTRY_COMPARE(field->text(), QStringLiteral("25"));
+        QCOMPARE(field->cursorPosition(), 2);
+        QCOMPARE(CurrentSequence().StartLeft, qint16(25));
     }
 
     // A start position that is no number (as a project file may bring) is
