@@ -139,7 +139,9 @@ QString ReferenceFor(const QString &path, const QString &documentPath, bool abso
     // Only an absolute path on the same root as the project can be relative to
     // it; a reference that is already relative, or a URL, stays as it is.
     const bool keepAsIs = absolute || !isAbsolute(path) || !isAbsolute(base);
-    QString ref = keepAsIs ? path : RelativePath(path, base);
+    // Relative between the real folders, as the system resolves the reference
+    // from the file's folder when one is reached through a symbolic link.
+    QString ref = keepAsIs ? path : RelativePath(RealFolderPath(path), RealFolderPath(base));
     if (ref.isEmpty())
         ref = path;
 
@@ -177,7 +179,8 @@ QString FieldFilePath(const QString &text, const QString &documentPath)
         return QString();
     if (isAbsolute(t))
         return t;
-    const QString dir = projectDirOf(documentPath);
+    // From the project file's real folder, as the system resolves it.
+    const QString dir = projectDirOf(RealFolderPath(documentPath));
     if (dir.isEmpty() || !isAbsolute(dir))
         return QString();
     QString rel = t;

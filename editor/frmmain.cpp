@@ -1092,6 +1092,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         // The URL boxes commit through their own watcher (WireUrlHistory).
         if (int i = IndexOf(txtOptions, watched); i >= 0)
             txtOptions_LostFocus(i);
+        // A message window or another program taking the focus is no
+        // leaving of a numeric field: the edit goes on when it comes back.
+        else if (StoredNumber(watched) && fe->reason() != Qt::ActiveWindowFocusReason)
+            NumberField_LostFocus(static_cast<QLineEdit *>(watched));
+        return false;
+    }
+    if (type == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (const qint16 *stored = StoredNumber(watched);
+            stored && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            numberAtEdit_[static_cast<QLineEdit *>(watched)] = {CurrentAnimation, *stored};
         return false;
     }
     if (type == QEvent::MouseButtonRelease && watched == txtFrame) {
@@ -1277,6 +1288,8 @@ void frmMain::ClearFields()
 
     if (CurrentSequence().FrameCount() > 0)
         Unload_images();
+    // The play window shows nothing of the project that is gone.
+    ledPlay->clear();
 
     FramesShown = 0;
     ResetAnimations();

@@ -381,6 +381,21 @@ private:
     QWidget *BuildOptionsPage();
     void WireHandlers();
     void ShowButtonHelp(QWidget *button, qint32 context, const QString &helpFile);
+    // The four fields that store a 16-bit number into the sequence record
+    // (Horz and Vert Speed, Start Position Left and Top): the record field a
+    // field stores into, or nullptr for any other control.
+    qint16 *StoredNumber(const QObject *field);
+    // Stores the field's number; a number out of range leaves the value the
+    // field had when the user entered it.
+    void StoreNumber(QLineEdit *field, qint16 &out);
+    // Leaving a numeric field: it shows the number that is stored.
+    void NumberField_LostFocus(QLineEdit *field);
+    struct EditStart {
+        qint16 sequence;  // CurrentAnimation then
+        qint16 value;
+    };
+    QHash<const QLineEdit *, EditStart> numberAtEdit_;  // stored value on entering the field
+    QHash<const QLineEdit *, QString> acceptedText_; // start positions: last text taken
     // Set while a toolbar command runs.
     bool commandRunning_ = false;
     int lastPage_ = 0;

@@ -36,16 +36,16 @@ bool FieldNumber(const QString &text, qint16 &out)
     return FieldInt16(text, out);
 }
 
-// Takes back the character just typed in a start-position field, once the
-// change handler has ended. The key goes to the field itself: the message
-// may still hold the focus, or the window may not have it back yet.
-void QueueBackspace(QLineEdit *field)
+// Takes back an edit that made a start-position field no number, once the
+// change handler has ended: the field shows again the last text it took, so
+// a paste is taken back whole, not only its last character. The cursor
+// stays where the edit was.
+void QueueTakeBack(QLineEdit *field, const QString &back)
 {
-    QTimer::singleShot(0, field, [field] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
-        QApplication::sendEvent(field, &release);
+    const int from = field->cursorPosition() - int(field->text().size() - back.size());
+    QTimer::singleShot(0, field, [field, back, from] {
+        field->setText(back);
+        field->setCursorPosition(qBound(0, from, int(back.size())));
     });
 }
 
@@ -60,12 +60,15 @@ QStringList ListOf(const QComboBox *box)
     return items;
 }
 
-// Commits text into the box's list (letter case ignored: a matching entry
-// moves to the top as it is stored), writes the list over the URL history
-// and selects entry 0. Refilling the list is no edit of the box.
+// Commits text into the box's list, writes the list over the URL history
+// and selects entry 0. An entry equal but for letter case is the same entry:
+// it moves to the top, and takes the letter case just typed, since a URL's
+// path is case-sensitive and the box must go on showing the address as
+// typed. Refilling the list is no edit of the box.
 void CommitUrl(QComboBox *box, const QString &text)
 {
-    const QStringList items = CommitRecentEntry(ListOf(box), text, Qt::CaseInsensitive);
+    QStringList items = CommitRecentEntry(ListOf(box), text, Qt::CaseInsensitive);
+    items[0] = text;
     {
         const QSignalBlocker block(box);
         box->clear();
@@ -88,8 +91,8 @@ void frmMain::txtEffect_Change(int index)
     const QString text = txtEffect.value(index) ? txtEffect[index]->text() : QString();
     switch (index) {
     case 2: seq.Repeat = text; break;
-    case 3: FieldNumber(text, seq.HSpeed); break;
-    case 4: FieldNumber(text, seq.VSpeed); break;
+    case 3: StoreNumber(txtEffect[3], seq.HSpeed); break;
+    case 4: StoreNumber(txtEffect[4], seq.VSpeed); break;
     case 5: seq.TimeOut = text; break;
     default: break;
     }
@@ -113,7 +116,7 @@ void frmMain::cmbWrap_Click()
 void frmMain::txtprop_Change(int index)
 {
     // A start position must read as a number (or be blank). Only the field
-    // that changed is checked and only its own character is taken back, so a
+    // that changed is checked and only its own edit is taken back, so a
     // bad value that a project file put into one field neither blocks the
     // edits of the others nor eats their text.
     if (index == 6 || index == 7) {
@@ -126,19 +129,62 @@ void frmMain::txtprop_Change(int index)
             MsgBox(index == 6 ? QStringLiteral("The Left Start Position should be a number.")
                               : QStringLiteral("The Top Start Position should be a number."));
             if (typed)
-                QueueBackspace(field);
+                QueueTakeBack(field, acceptedText_.value(field));
             return;
         }
+        acceptedText_[field] = text;
     }
     ProjectDirty = true;
     switch (index) {
     case 3:
         AppletFiles.BackgroundURL = PreviewFileUrl(txtprop[3]->text(), CurrentDocumentPath());
         break;
-    case 6: FieldNumber(txtprop[6]->text(), CurrentSequence().StartLeft); break;
-    case 7: FieldNumber(txtprop[7]->text(), CurrentSequence().StartTop); break;
+    case 6: StoreNumber(txtprop[6], CurrentSequence().StartLeft); break;
+    case 7: StoreNumber(txtprop[7], CurrentSequence().StartTop); break;
     default: break;
     }
+}
+
+qint16 *frmMain::StoredNumber(const QObject *field)
+{
+    if (!field)
+        return nullptr;
+    Animation &seq = CurrentSequence();
+    if (field == txtEffect.value(3))
+        return &seq.HSpeed;
+    if (field == txtEffect.value(4))
+        return &seq.VSpeed;
+    if (field == txtprop.value(6))
+        return &seq.StartLeft;
+    if (field == txtprop.value(7))
+        return &seq.StartTop;
+    return nullptr;
+}
+
+void frmMain::StoreNumber(QLineEdit *field, qint16 &out)
+{
+    if (FieldNumber(field->text(), out))
+        return;
+    // Out of range: while the user edits, the value from before the edit
+    // stands, not the one the last keystroke that fitted gave.
+    const auto start = numberAtEdit_.constFind(field);
+    if (field->hasFocus() && start != numberAtEdit_.cend() && start->sequence == CurrentAnimation)
+        out = start->value;
+}
+
+void frmMain::NumberField_LostFocus(QLineEdit *field)
+{
+    const qint16 *stored = StoredNumber(field);
+    if (!stored)
+        return;
+    // What the field shows is what is saved: a text that reads as another
+    // number (out of range, a fraction, trailing letters) shows the stored
+    // number again. A blank field stands for 0.
+    const QString text = field->text();
+    double shown = 0;
+    if (!text.trimmed().isEmpty() && !(ReadsAsNumber(text, &shown) && shown == *stored))
+        field->setText(QString::number(*stored));
+    numberAtEdit_[field] = {CurrentAnimation, *stored};
 }
 
 void frmMain::txtAnimSound_Change()
@@ -301,9 +347,6 @@ void frmMain::cmbURL_KeyPress(int &keyAscii)
     if (before.isEmpty())
         return;
     CommitUrl(cmbURL, before);
-    // The entry shown may differ in letter case: that changes the link.
-    if (cmbURL->currentText() != before)
-        cmbURL_Change();
 }
 
 void frmMain::cmbEndURL_KeyPress(int &keyAscii)
@@ -314,8 +357,6 @@ void frmMain::cmbEndURL_KeyPress(int &keyAscii)
     if (before.isEmpty())
         return;
     CommitUrl(cmbEndURL, before);
-    if (cmbEndURL->currentText() != before)
-        ProjectDirty = true;
 }
 
 void frmMain::cmbFrameURL_KeyPress(int &keyAscii)
@@ -359,6 +400,8 @@ void frmMain::CommitEditedField()
         cmbFrameURL_LostFocus();
     else if (const int i = int(txtOptions.indexOf(qobject_cast<QLineEdit *>(f))); i >= 0)
         txtOptions_LostFocus(i);
+    else if (StoredNumber(f))
+        NumberField_LostFocus(static_cast<QLineEdit *>(f));
     // The other fields store every change as it is made.
 }
 

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,9 @@ frmURL::frmURL(QWidget *owner) : QWidget(owner, Qt::Dialog)
     // The address is kept as typed: no completion swaps it for a history
     // entry (longer, or differing in letter case).
     cmbURL->setCompleter(nullptr);
+    // Nor does Enter: the box would look the text up in its list, letter
+    // case ignored, and show the entry it found instead.
+    cmbURL->installEventFilter(this);
     Label1->setBuddy(cmbURL);
     NameFromLabel(Label1);
     cmdOk = new QPushButton(QStringLiteral("&Ok"));
@@ -149,6 +153,16 @@ void frmURL::Form_Unload()
         self = nullptr;
     hide();
     deleteLater();
+}
+
+bool frmURL::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmbURL && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;  // Enter in the box does nothing of its own
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmURL::closeEvent(QCloseEvent *event)

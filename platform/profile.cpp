@@ -1,11 +1,11 @@
 #include "platform/profile.h"
 
 #include "platform/filewrite.h"
+#include "platform/textdecode.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QList>
-#include <QStringDecoder>
 
 // The file is handled as bytes: a write splices its one line into the file's
 // own bytes, so lines it does not change (whatever their encoding), a
@@ -65,15 +65,11 @@ QByteArrayView trimmed(QByteArrayView s)
     return s.sliced(b, e - b);
 }
 
-// UTF-8 where the bytes are valid UTF-8, otherwise Latin-1 (files written by
-// older systems).
+// UTF-8, and Latin-1 for the bytes that are no UTF-8 (written by older
+// systems).
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
+    return DecodeUtf8OrLatin1(bytes);
 }
 
 bool sameName(QByteArrayView bytes, const QString &name)

@@ -1,5 +1,6 @@
 #include "project/projectformat.h"
 
+#include "platform/textdecode.h"
 #include "shell/numbers.h"
 
 namespace {
@@ -96,78 +97,9 @@ bool isWholeNumber(QStringView s)
 
 // ---- lines -------------------------------------------------------------
 
-// True when the bytes are well-formed UTF-8: no overlong forms, no
-// surrogates, nothing beyond U+10FFFF.
-bool isUtf8(QByteArrayView b)
-{
-    const qsizetype n = b.size();
-    for (qsizetype i = 0; i < n;) {
-        const uchar c = uchar(b[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int more;
-        uint min;
-        uint cp;
-        if ((c & 0xE0) == 0xC0) {
-            more = 1, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + more >= n)  // cut short
-            return false;
-        for (int k = 1; k <= more; ++k) {
-            const uchar d = uchar(b[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-// The file's text, decoded line by line: a line that is valid UTF-8 is read as
-// UTF-8, and only a line that is not (written by an older system) as Latin-1,
-// so that one stray byte leaves the paths on the other lines as they were.
-// CR and LF never occur inside a UTF-8 sequence, so cutting the bytes at them
-// splits no character; the line endings are kept.
-QString decodeFile(const QByteArray &bytes)
-{
-    if (isUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    QString text;
-    text.reserve(bytes.size());
-    const qsizetype n = bytes.size();
-    // Runs of lines read as Latin-1 (plain ASCII ones among them) are taken
-    // whole; only a line of valid UTF-8 beyond ASCII is decoded on its own.
-    qsizetype run = 0;
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
-        bool ascii = true;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ascii &= uchar(bytes[end++]) < 0x80;
-        const QByteArrayView line(bytes.constData() + start, end - start);
-        if (!ascii && isUtf8(line)) {
-            text += QLatin1StringView(bytes.constData() + run, start - run);
-            text += QString::fromUtf8(line);
-            run = end;
-        }
-        while (end < n && (bytes[end] == '\r' || bytes[end] == '\n'))
-            ++end;
-        start = end;
-    }
-    text += QLatin1StringView(bytes.constData() + run, n - run);
-    return text;
-}
+// The file's text: valid UTF-8 is read as UTF-8, and only a byte that is no
+// part of a UTF-8 character (written by an older system) as Latin-1.
+QString decodeFile(const QByteArray &bytes) { return DecodeUtf8OrLatin1(bytes); }
 
 // The lines of a text, ended by CR LF, LF or CR (a final line ending adds no
 // empty line), taken one at a time: no list of every line is ever held, so a

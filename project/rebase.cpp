@@ -1,5 +1,7 @@
 #include "project/rebase.h"
 
+#include "shell/files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,8 +24,11 @@ QString RebaseReference(const QString &ref, const QString &from, const QString &
         return ref;
     if (!from.startsWith(QLatin1Char('/')) || !to.startsWith(QLatin1Char('/')))
         return ref;
-    const QString fromDir = QFileInfo(from).absolutePath();
-    const QString toDir = QFileInfo(to).absolutePath();
+    // Between the folders' real paths: a folder reached through a symbolic
+    // link is not where its path says, and the references must lead from
+    // where the file really lies.
+    const QString fromDir = QFileInfo(RealFolderPath(from)).absolutePath();
+    const QString toDir = QFileInfo(RealFolderPath(to)).absolutePath();
     if (fromDir == toDir)
         return ref;
     QString relative = text;

@@ -130,6 +130,18 @@ QString GetFileName(const QString &path)
     return path.mid(nameStart(path));
 }
 
+QString RealFolderPath(const QString &path)
+{
+    const qsizetype last = path.lastIndexOf(QLatin1Char('/'));
+    if (last < 0)
+        return path;
+    const QString folder = last == 0 ? QStringLiteral("/") : path.left(last);
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || real == folder)
+        return path;
+    return (real.endsWith(QLatin1Char('/')) ? real : real + QLatin1Char('/')) + path.mid(last + 1);
+}
+
 QString GetDirectory(const QString &path)
 {
     const qsizetype last = path.lastIndexOf(Sep);

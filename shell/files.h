@@ -27,6 +27,10 @@ QString GetFileName(const QString &path);
 QString GetDirectory(const QString &path);
 // dir and name with exactly one "/" between them.
 QString JoinPath(const QString &dir, const QString &name);
+// An absolute path with the symbolic links of its folder resolved, the
+// name after the last "/" kept: where the system finds what a relative
+// reference from that folder names. A folder that does not exist keeps its path.
+QString RealFolderPath(const QString &path);
 
 // The local path of a "file:///" URL (surrounding double quotes dropped);
 // any other text comes back as given. Nothing is decoded, and a "|" stays.

@@ -9,6 +9,8 @@
 #include "shell/settings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QRegularExpression>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -77,6 +80,23 @@ QByteArray TenEntryHistory()
     for (int i = 0; i < 10; ++i)
         ini += "COMBO" + QByteArray::number(i) + "=http://h" + QByteArray::number(i) + "/\r\n";
     return ini;
+}
+
+// Saves through the toolbar's Save button, the save dialog answered with
+// path; the bytes written.
+QByteArray SaveByButton(frmMain &w, const QString &path)
+{
+    SetModalHandler([path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(w.elatool[3], Qt::LeftButton);
+    SetModalHandler({});
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int PageOf(const QString &box)
@@ -366,6 +386,119 @@ private slots:
         QCOMPARE(int(index == 6 ? seq.StartLeft : seq.StartTop), stored);
     }
 
+    // The number a numeric field shows once the user leaves it, by Tab, by a
+    // click on another field or by a toolbar command, is the number stored
+    // and saved, however it was typed or pasted. A number out of range
+    // leaves the value from before the edit (7 here), not the last
+    // keystroke's that fitted; a paste that is no start position is taken
+    // back whole.
+    void numberShownIsNumberSaved_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");    // keys or paste
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("leave");  // tab, click or save
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("line"); // the file's line for the field
+        QTest::addColumn<int>("messages");
+        struct Field { const char *name, *line; };
+        const Field fields[] = {{"txtEffect(3)", "H Speed_"}, {"txtEffect(4)", "V Speed_"},
+                                {"txtprop(6)", "sPosleft_"}, {"txtprop(7)", "sPosTop_"}};
+        for (const Field &f : fields) {
+            const bool start = QByteArray(f.name).startsWith("txtprop");
+            for (const char *leave : {"tab", "click", "save"}) {
+                QTest::addRow("%s keys 40000 %s", f.name, leave)
+                    << f.name << "keys" << "40000" << leave << "7" << QByteArray(f.line) << 0;
+                QTest::addRow("%s paste 40000 %s", f.name, leave)
+                    << f.name << "paste" << "40000" << leave << "7" << QByteArray(f.line) << 0;
+            }
+            QTest::addRow("%s keys 4000", f.name) << f.name << "keys" << "4000" << "tab" << "4000" << QByteArray(f.line) << 0;
+            QTest::addRow("%s paste -250", f.name) << f.name << "paste" << "-250" << "save" << "-250" << QByteArray(f.line) << 0;
+            QTest::addRow("%s keys 2.5", f.name) << f.name << "keys" << "2.5" << "click" << "2" << QByteArray(f.line) << 0;
+            if (start) {
+                // "e" alone is no exponent yet: the message takes it back
+                // and the digits typed after it make 1400.
+                QTest::addRow("%s keys 1e400", f.name)
+                    << f.name << "keys" << "1e400" << "tab" << "1400" << QByteArray(f.line) << 1;
+                // Too large to read, though written as a number.
+                QTest::addRow("%s paste 1e400", f.name)
+                    << f.name << "paste" << "1e400" << "save" << "7" << QByteArray(f.line) << 0;
+                QTest::addRow("%s paste 1d2", f.name)
+                    << f.name << "paste" << "1d2" << "tab" << "7" << QByteArray(f.line) << 1;
+                QTest::addRow("%s paste 1d2 save", f.name)
+                    << f.name << "paste" << "1d2" << "save" << "7" << QByteArray(f.line) << 1;
+            } else {
+                QTest::addRow("%s keys 1e400", f.name)
+                    << f.name << "keys" << "1e400" << "tab" << "7" << QByteArray(f.line) << 0;
+                QTest::addRow("%s keys 1e400 save", f.name)
+                    << f.name << "keys" << "1e400" << "save" << "7" << QByteArray(f.line) << 0;
+                QTest::addRow("%s paste 12abc", f.name)
+                    << f.name << "paste" << "12abc" << "click" << "12" << QByteArray(f.line) << 0;
+            }
+        }
+    }
+
+    void numberShownIsNumberSaved()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, leave);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, line);
+        QFETCH(int, messages);
+        auto win = WindowWithFrames();  // Save wants frames
+        frmMain &w = *win->w;
+        auto *edit = w.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        const bool effects = field.startsWith("txtEffect");
+        QVERIFY(Activate(&w));
+        w.tabMain->setCurrentIndex(effects ? frmMain::PageEffects : frmMain::PageProperties);
+        // Another field of the same page to click on.
+        QLineEdit *other = effects ? w.txtEffect[0] : w.txtprop[0];
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (how == "keys") {
+            for (const QChar c : input) {  // one key at a time, as a user types
+                QTest::keyClicks(edit, QString(c));
+                QTest::qWait(1);
+            }
+        } else {
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::qWait(20);  // a take-back is queued
+        QCOMPARE(win->messages.messages.size(), messages);
+
+        const QString path = win->program.file(QStringLiteral("numbers.vk3"));
+        QByteArray saved;
+        if (leave == "tab") {
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QVERIFY(!edit->hasFocus());
+        } else if (leave == "click") {
+            QTest::mouseClick(other, Qt::LeftButton);
+            QVERIFY(other->hasFocus());
+        } else {
+            saved = SaveByButton(w, path);
+            QVERIFY(edit->hasFocus());  // the toolbar takes no focus
+        }
+        QCOMPARE(edit->text(), shown);
+        if (saved.isEmpty())
+            saved = SaveByButton(w, path);
+        const QRegularExpression re(QRegularExpression::escape(QString::fromLatin1(line))
+                                    + QStringLiteral("\\d+ :\\s*(\\S*)\r\n"));
+        const QRegularExpressionMatch m = re.match(QString::fromLatin1(saved));
+        QVERIFY2(m.hasMatch(), saved.constData());
+        QCOMPARE(m.captured(1), shown);
+    }
+
     // The same with the message as a real window, which takes the focus
     // while it is shown: the character is taken back all the same, and
     // typing goes on without the message coming back.
@@ -389,6 +522,14 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(field->text(), QStringLiteral("25"));
         QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(CurrentSequence().StartLeft, qint16(25));
+
+        // A paste that is no number is taken back whole.
+        QGuiApplication::clipboard()->setText(QStringLiteral("1d2"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(answerer.texts.size(), 2);
+        QTRY_COMPARE(field->text(), QStringLiteral("25"));
+        QCOMPARE(field->cursorPosition(), 2);
         QCOMPARE(CurrentSequence().StartLeft, qint16(25));
     }
 
@@ -647,8 +788,10 @@ private slots:
     // --- URL history of the main window's boxes --------------------------------
 
     // Enter, leaving the box and (in the frame-link box) picking an entry
-    // each commit: a case-insensitive match moves to the top in its stored
-    // letter case, the list keeps its length and is written over the history.
+    // each commit: an entry equal but for letter case moves to the top in
+    // the letter case just typed, the list keeps its length and is written
+    // over the history; the box keeps the address as typed, and Save writes
+    // it so.
     void urlCommit_data()
     {
         QTest::addColumn<QString>("box");
@@ -689,17 +832,23 @@ private slots:
                 QVERIFY(QApplication::focusWidget() != c);
         }
         QTest::qWait(10);
-        const QStringList expected{"http://d.example/", "http://a.example/", "http://b.example/",
-                                   "http://c.example/"};
+        const QString kept = trigger == "pick" ? QStringLiteral("http://d.example/") : typed;
+        const QStringList expected{kept, "http://a.example/", "http://b.example/", "http://c.example/"};
         QCOMPARE(Items(c), expected);
-        QCOMPARE(c->currentText(), QStringLiteral("http://d.example/"));
+        QCOMPARE(c->currentText(), kept);
         QCOMPARE(LoadRecentList("URLCOMBO", "COMBO"), expected);
         if (box == "cmbFrameURL") {
-            // The frame's link is the text as typed.
-            QCOMPARE(CurrentSequence().FrameList[1].LinkURL,
-                     trigger == "pick" ? QStringLiteral("http://d.example/") : typed);
+            QCOMPARE(CurrentSequence().FrameList[1].LinkURL, kept);
             QVERIFY(ProjectDirty);  // a new link for the frame
         }
+
+        // Save on the toolbar (the box may still have the focus) writes the
+        // address as the box shows it.
+        const QByteArray saved = SaveByButton(w, win->program.file(QStringLiteral("links.vk3")));
+        QVERIFY(saved.contains(kept.toUtf8()));
+        if (trigger != "pick")
+            QVERIFY(!saved.contains("http://d.example/"));
+        QCOMPARE(c->currentText(), kept);
     }
 
     // Opening a box's list commits nothing: neither the half-typed text
@@ -858,12 +1007,14 @@ private slots:
         w.cmbURL_LostFocus();
         QCOMPARE(Items(w.cmbURL).first(), QStringLiteral("http://b.example/"));
         QVERIFY(!ProjectDirty);
-        // A commit that shows the stored letter case changes the link.
+        // A commit in other letter case than the entry keeps the link as typed.
         w.cmbURL->setEditText(QStringLiteral("HTTP://C.EXAMPLE/"));
         ProjectDirty = false;
         w.cmbURL_LostFocus();
-        QCOMPARE(w.cmbURL->currentText(), QStringLiteral("http://c.example/"));
-        QVERIFY(ProjectDirty);
+        QCOMPARE(w.cmbURL->currentText(), QStringLiteral("HTTP://C.EXAMPLE/"));
+        QCOMPARE(Items(w.cmbURL).first(), QStringLiteral("HTTP://C.EXAMPLE/"));
+        QCOMPARE(Items(w.cmbURL).size(), 4);
+        QVERIFY(!ProjectDirty);
     }
 
     // --- Options page -----------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -164,6 +165,32 @@ private slots:
             s->replace(QStringLiteral("%T"), tmp.path());
         }
         QCOMPARE(GetDirectory(path), directory);
+    }
+
+    // A folder reached through a symbolic link gives its real path; the
+    // name after the last "/" stays, whether it exists or not.
+    void realFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("real");
+        QTest::newRow("through the link") << "%T/link/show.vk3" << "%T/real/deep/show.vk3";
+        QTest::newRow("below the link") << "%T/link/sub/a.gif" << "%T/real/deep/sub/a.gif";
+        QTest::newRow("the link itself is a name") << "%T/link" << "%T/link";
+        QTest::newRow("real folder") << "%T/real/deep/x.gif" << "%T/real/deep/x.gif";
+        QTest::newRow("missing folder") << "%T/none/x.gif" << "%T/none/x.gif";
+        QTest::newRow("bare name") << "x.gif" << "x.gif";
+    }
+    void realFolder()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, real);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real/deep/sub")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("real/deep")), dir.filePath(QStringLiteral("link"))));
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        for (QString *s : {&path, &real})
+            s->replace(QStringLiteral("%T"), root);
+        QCOMPARE(RealFolderPath(path), real);
     }
 
     void join_data()

@@ -3,6 +3,11 @@
 #include "editor/framestrip.h"
 #include "editor/playback.h"
 #include "mainwindow_fixture.h"
+#include "platform/messages.h"
+#include "project/projectformat.h"
+
+#include <QFileDialog>
+#include <QToolButton>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +46,8 @@ private slots:
     void windowTimerShowsFramesInTurn();
     void windowIgnoresClicksWhileBusy();
     void windowWithoutFramesShowsNothing();
+    void newOrOpenClearsThePicture_data();
+    void newOrOpenClearsThePicture();
 };
 
 void TestPlay::interval_data()
@@ -309,6 +316,60 @@ void TestPlay::windowWithoutFramesShowsNothing()
     w.elaControls_Click(2);
     QCOMPARE(w.PlayPosition, qint16(0));
     QVERIFY(w.ledPlay->pixmap().isNull());
+}
+
+void TestPlay::newOrOpenClearsThePicture_data()
+{
+    QTest::addColumn<int>("command");  // the toolbar button
+    QTest::newRow("New") << 1;
+    QTest::newRow("Open") << 2;
+}
+
+// After New or Open the play window no longer shows the last picture of the
+// project before; the opened project's frames show from the next step.
+void TestPlay::newOrOpenClearsThePicture()
+{
+    QFETCH(int, command);
+    MainWindowFixture win;
+    frmMain &w = *win.w;
+    w.show();
+    const QString other = win.program.file("other.vk3");
+    {
+        QVector<Animation> anims(1);
+        anims[0].SetFrameCount(1);
+        anims[0].FrameList[1].ImageFile = win.picture("yellow.gif", 40, 30, Qt::yellow);
+        anims[0].FrameList[1].Order = "1";
+        MainFields f;
+        f.cmbCollision.items = QStringList{"Overlap", "Bounce", "Go To URL"};
+        f.cmbCollision.index = 0;
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(WriteProject3(f, anims));
+    }
+    AddFrameFile(win.picture("1.gif", 40, 30, Qt::red));
+    AddFrameFile(win.picture("2.gif", 40, 30, Qt::green));
+    QTest::mouseClick(w.elaControls[1], Qt::LeftButton);  // single step
+    QCOMPARE(Shown(w.ledPlay), QColor(Qt::red));
+
+    // The save question answered No; the dialog of New cancelled, that of
+    // Open answered with the other project.
+    win.messages.answers << Msg::No;
+    SetModalHandler([&](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        if (!fd || fd->acceptMode() == QFileDialog::AcceptSave)
+            return int(QDialog::Rejected);
+        fd->selectFile(other);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(w.elatool[command], Qt::LeftButton);
+    SetModalHandler({});
+    QCOMPARE(FramesShown, qint16(command == 2 ? 1 : 0));
+    QVERIFY(w.ledPlay->pixmap().isNull());
+    QTest::mouseClick(w.elaControls[1], Qt::LeftButton);
+    if (command == 2)
+        QCOMPARE(Shown(w.ledPlay), QColor(Qt::yellow));
+    else
+        QVERIFY(w.ledPlay->pixmap().isNull());
 }
 
 QTEST_MAIN(TestPlay)

@@ -1,10 +1,12 @@
 // Project files: the ".vk3" bytes, its reader's rules, the ".vkr" reader, and
 // the save, open and save-prompt procedures around them.
+#include "applet/references.h"
 #include "editor/frmmain.h"
 #include "editor/projectwindow.h"
 #include "project/model.h"
 #include "project/projectformat.h"
 #include "shell/globals.h"
+#include "gifmaker.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>
@@ -302,6 +304,9 @@ private slots:
     void saveQuestionNotAsked();
     void windowRoundTrip();
     void strayByteKeepsOtherLines();
+    void saveAsThroughASymbolicLink();
+    void strayBytesTakeLatin1Alone_data();
+    void strayBytesTakeLatin1Alone();
     void openFillsStripOnce_data();
     void openFillsStripOnce();
 };
@@ -1411,6 +1416,121 @@ void TestProjectFile::windowRoundTrip()
     MainForm = nullptr;
 }
 
+// Save As into a folder reached through a symbolic link: the references
+// lead from the folder where the file really lies, as the system reads them.
+void TestProjectFile::saveAsThroughASymbolicLink()
+{
+    ProgramDirFixture program;
+    writeAll(IniFile, "[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    MessageRecorder messages;
+    DialogAnswer dialog;
+    frmMain w;
+    w.EndProgram = [] {};
+    w.Form_Load();
+    w.show();
+
+    // site/old/show.vk3 names files in site/art; site/link leads to a folder
+    // at another depth.
+    QTemporaryDir site;
+    QDir root(site.path());
+    for (const char *dir : {"old", "art/classes", "real/deep/dir"})
+        QVERIFY(root.mkpath(dir));
+    QVERIFY(QFile::link(site.filePath("real/deep/dir"), site.filePath("link")));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const char *name : {"bg.gif", "start.gif", "end.gif", "frame.gif"})
+        QVERIFY(WriteGifFile(picture, site.filePath(QString("art/") + name)));
+    for (const char *name : {"sound.au", "coll.au", "anim.au"})
+        writeAll(site.filePath(QString("art/") + name), "sound");
+
+    MainFields f = clearedFields();
+    f.txtprop[3] = "../art/bg.gif";
+    f.txtprop[4] = "../art/sound.au";
+    f.txtprop[5] = "../art/start.gif";
+    f.txtOptions[2] = "../art/classes";
+    f.txtCollSound = "../art/coll.au";
+    f.txtEndImage = "../art/end.gif";
+    f.txtAnimSound = "../art/anim.au";
+    QVector<Animation> anims(1);
+    anims[0].AnimSound = "../art/anim.au";
+    anims[0].SetFrameCount(1);
+    anims[0].FrameList[1] = frame("../art/frame.gif", "", "1");
+    const QString oldPath = site.filePath("old/show.vk3");
+    writeAll(oldPath, WriteProject3(f, anims));
+    LoadProject3(oldPath);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(w.windowTitle(), ProgramTitle + " - " + oldPath);
+
+    // Save on the toolbar, the real save dialog answered with the link's path.
+    const QString newPath = site.filePath("link/copy.vk3");
+    dialog.path = newPath;
+    QTest::mouseClick(w.elatool[3], Qt::LeftButton);
+    QCOMPARE(dialog.shown, 1);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(w.windowTitle(), ProgramTitle + " - " + newPath);
+
+    MainFields back = clearedFields();
+    QVector<Animation> read;
+    QVERIFY(ReadProject3(readAll(site.filePath("real/deep/dir/copy.vk3")), back, read));
+    const QString realDir = site.filePath("real/deep/dir/");
+    const QStringList refs{back.txtprop[3], back.txtprop[4], back.txtprop[5], back.txtOptions[2],
+                           back.txtCollSound, back.txtEndImage, back.txtAnimSound, read[0].AnimSound,
+                           read[0].FrameList[1].ImageFile};
+    const QStringList names{"bg.gif", "sound.au", "start.gif", "classes", "coll.au",
+                            "end.gif", "anim.au", "anim.au", "frame.gif"};
+    for (qsizetype i = 0; i < refs.size(); ++i) {
+        QCOMPARE(refs[i], "../../../art/" + names[i]);
+        // From the real folder, and through the link as the system goes.
+        QVERIFY2(QFileInfo::exists(realDir + refs[i]), qPrintable(refs[i]));
+        QVERIFY2(QFileInfo::exists(site.filePath("link/") + refs[i]), qPrintable(refs[i]));
+    }
+    // The window goes on with the same references, and finds the files.
+    QCOMPARE(w.txtprop[3]->text(), QString("../../../art/bg.gif"));
+    QCOMPARE(FieldFilePath(w.txtprop[3]->text(), DocumentPath), site.filePath("art/bg.gif"));
+    // A picture chosen now is named from the real folder too.
+    const QString cwd = QDir::currentPath();
+    dialog.path = site.filePath("art/start.gif");
+    w.imgBrowse_Click(3);
+    QDir::setCurrent(cwd);
+    QCOMPARE(w.txtprop[5]->text(), QString("../../../art/start.gif"));
+    MainForm = nullptr;
+}
+
+void TestProjectFile::strayBytesTakeLatin1Alone_data()
+{
+    QTest::addColumn<QByteArray>("written");  // the frame path's bytes
+    QTest::addColumn<QString>("read");
+    QTest::newRow("stray after UTF-8") << QByteArray("/Bilder \xc3\xa4 \xc3\xb6/Caf\xe9.gif")
+                                       << QString::fromUtf8("/Bilder ä ö/Café.gif");
+    QTest::newRow("stray before UTF-8") << QByteArray("/\xe9t\xe9/\xe2\x82\xac.gif")
+                                        << QString::fromUtf8("/été/€.gif");
+    QTest::newRow("sequence cut short") << QByteArray("/a\xc3/\xc3\xa4") << QString::fromUtf8("/aÃ/ä");
+    QTest::newRow("overlong form") << QByteArray("/\xc0\xaf\xc3\xa4") << QString::fromUtf8("/À¯ä");
+    QTest::newRow("surrogate") << QByteArray("/\xed\xa0\x80\xf0\x9f\x98\x80")
+                               << QString::fromUtf8("/í\u00a0\u0080😀");
+}
+
+// Only the bytes that are no UTF-8 take the Latin-1 fallback.
+void TestProjectFile::strayBytesTakeLatin1Alone()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QString, read);
+    QVector<Animation> anims(1);
+    anims[0].SetFrameCount(2);
+    anims[0].FrameList[1] = frame("/web/placeholder.gif", "", "1");
+    anims[0].FrameList[2] = frame(QString::fromUtf8("/web/Grüße.gif"), "", "2");
+    QByteArray bytes = WriteProject3(fullFields(1), anims);
+    const qsizetype at = bytes.indexOf("/web/placeholder.gif");
+    QVERIFY(at > 0);
+    bytes.replace(at, qsizetype(strlen("/web/placeholder.gif")), written);
+
+    MainFields back = clearedFields();
+    QVector<Animation> got;
+    QVERIFY(ReadProject3(bytes, back, got));
+    QCOMPARE(got[0].FrameList[1].ImageFile, read);
+    QCOMPARE(got[0].FrameList[2].ImageFile, QString::fromUtf8("/web/Grüße.gif"));
+}
+
 void TestProjectFile::strayByteKeepsOtherLines()
 {
     ProgramDirFixture program;
@@ -1426,7 +1546,9 @@ void TestProjectFile::strayByteKeepsOtherLines()
     QTemporaryDir site;
     const QString background = QString::fromUtf8("/web/Grüße/hintergrund.gif");
     const QString first = site.filePath(QString::fromUtf8("Bilder Ä.jpg"));
-    const QString stray = site.filePath("stray.jpg");
+    // The stray byte's file lies in a folder whose name is UTF-8.
+    QVERIFY(QDir(site.path()).mkdir(QString::fromUtf8("Bilder ä ö")));
+    const QString stray = site.filePath(QString::fromUtf8("Bilder ä ö/Cafe.jpg"));
     const QString last = site.filePath(QString::fromUtf8("ψ€.jpg"));
     for (const QString &file : {first, stray, last}) {
         QImage picture(8, 6, QImage::Format_RGB32);
@@ -1447,13 +1569,15 @@ void TestProjectFile::strayByteKeepsOtherLines()
     const QByteArray saved = readAll(path);
     QVERIFY(saved.contains(background.toUtf8()));
 
-    // An older tool wrote one path on one line in Latin-1: a single byte 0xE9.
-    const QString strayLatin1 = site.filePath(QString::fromUtf8("stréy.jpg"));
+    // An older tool wrote the file name in Latin-1, a single byte 0xE9 after
+    // the folder's UTF-8 on the same line: only that byte is no UTF-8.
+    const QString strayLatin1 = site.filePath(QString::fromUtf8("Bilder ä ö/Café.jpg"));
     QVERIFY(QFile::rename(stray, strayLatin1));
     QByteArray bytes = saved;
     const qsizetype at = bytes.indexOf(stray.toUtf8());
     QVERIFY(at > 0);
-    bytes.replace(at, stray.toUtf8().size(), strayLatin1.toLatin1());
+    bytes.replace(at, stray.toUtf8().size(),
+                  site.filePath(QString::fromUtf8("Bilder ä ö/")).toUtf8() + "Caf\xe9.jpg");
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString whole = utf8.decode(bytes);
     QVERIFY(utf8.hasError());

@@ -52,6 +52,9 @@ private slots:
         QTest::newRow("cut at 249") << QByteArray("[a]\nk=") + QByteArray(300, 'x') << "a" << "k" << QString(249, 'x');
         QTest::newRow("Latin-1 value") << QByteArray("[Web Server]\r\nDefault Login=Jos\xe9\r\n") << "Web Server"
                                        << "Default Login" << QString::fromUtf8("José");
+        QTest::newRow("UTF-8 and a Latin-1 byte in one value")
+            << QByteArray("[File Locations]\r\nDefault Directory=/Bilder \xc3\xa4 \xc3\xb6/Caf\xe9\r\n")
+            << "File Locations" << "Default Directory" << QString::fromUtf8("/Bilder ä ö/Café");
         QTest::newRow("Latin-1 section name") << QByteArray("[Caf\xe9]\nk=v\n") << QString::fromUtf8("Café") << "k"
                                               << "v";
         QTest::newRow("after a byte-order mark") << QByteArray("\xef\xbb\xbf[General]\r\nToolTips=Yes\r\n")

@@ -161,13 +161,17 @@ private slots:
     void commitIsExact_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("capitals") << "HTTP://A.EXAMPLE/";
-        QTest::newRow("beginning of an entry") << "http://a";
+        QTest::addColumn<bool>("enter");  // Enter pressed in the box first
+        QTest::newRow("capitals") << "HTTP://A.EXAMPLE/" << false;
+        QTest::newRow("capitals, Enter") << "HTTP://A.EXAMPLE/" << true;
+        QTest::newRow("beginning of an entry") << "http://a" << false;
+        QTest::newRow("beginning of an entry, Enter") << "http://a" << true;
     }
 
     void commitIsExact()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, enter);
         Open();
         QVERIFY(QTest::qWaitForWindowActive(win->w.get()));
         PickGoToUrl();
@@ -177,6 +181,11 @@ private slots:
         d->cmbURL->setFocus();
         QCOMPARE(QApplication::focusWidget(), d->cmbURL);
         QTest::keyClicks(d->cmbURL, typed);
+        if (enter) {
+            QTest::keyClick(d->cmbURL, Qt::Key_Return);
+            QCOMPARE(d->cmbURL->currentText(), typed);
+            QVERIFY(frmURL::existing());
+        }
         QTest::keyClick(d->cmbURL, Qt::Key_Tab);  // on to the OK button
         QCOMPARE(QApplication::focusWidget(), d->cmdOk);
         QCOMPARE(d->cmbURL->currentText(), typed);
