@@ -189,6 +189,11 @@ public:
     // cancel: set to keep the window open. unloadMode: why it closes.
     void Form_QueryUnload(bool &cancel, int unloadMode);
     void Form_Unload(bool &cancel);
+    // The session ends (SIGTERM, SIGHUP): the close handling without a
+    // question, since nobody is there to answer. A named project is saved;
+    // an untitled one cannot be named and is dropped. The exit code: 0, or 1
+    // when the named project could not be saved (its file is as it was).
+    int Form_SessionEnd();
     // Ends the program; tests replace it. The default quits the application.
     std::function<void()> EndProgram;
 
