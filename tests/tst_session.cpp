@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -45,18 +46,27 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
 // an untitled project gets a frame instead), types 321 into the applet width
 // and leaves the cursor there. Then the file "ready" appears. Every message
 // box shown is written to the file "messages".
-// argv: switch, program directory, project path ("" for an untitled project).
+// With "quit" after these, the user then clicks Quit and the question
+// "Save Changes?" stays open, unanswered.
+// argv: switch, program directory, project path ("" for an untitled project)[, "quit"].
 int RunUntilTheSessionEnds(int argc, char *argv[])
 {
     const QString programDir = QString::fromLocal8Bit(argv[2]);
     const QString project = QString::fromLocal8Bit(argv[3]);
     const QString ready = QDir(programDir).filePath(QStringLiteral("ready"));
     const QString log = QDir(programDir).filePath(QStringLiteral("messages"));
+    const bool quit = argc > 4 && qstrcmp(argv[4], "quit") == 0;
     SetProgramDir(programDir);
-    SetMessageHandler([log](const MessageRecord &rec) {
-        QFile f(log);
-        if (f.open(QIODevice::Append))
-            f.write((rec.title + QStringLiteral(": ") + rec.text + QLatin1Char('\n')).toUtf8());
+    SetMessageHandler([log, quit](const MessageRecord &rec) {
+        {
+            QFile f(log);
+            if (f.open(QIODevice::Append))
+                f.write((rec.title + QStringLiteral(": ") + rec.text + QLatin1Char('\n')).toUtf8());
+        }
+        if (quit) {  // the box waits as a real one does, in an event loop of its own
+            QEventLoop waiting;
+            waiting.exec();
+        }
         return int(Msg::Cancel);
     });
     SetModalHandler([project](QDialog *d) {
@@ -79,6 +89,8 @@ int RunUntilTheSessionEnds(int argc, char *argv[])
             w->txtprop[0]->selectAll();
             QTest::keyClicks(w->txtprop[0], QStringLiteral("321"));
             WriteAll(ready, QByteArray());
+            if (quit)
+                QTest::mouseClick(w->elatool[7], Qt::LeftButton);
         });
     });
     return RunVelk(argc, argv);
@@ -108,10 +120,12 @@ class TestSession : public QObject {
 
     // Starts this program as the child above and waits until the user's
     // steps are done.
-    bool startChild(QProcess &child, const QString &projectPath)
+    bool startChild(QProcess &child, const QString &projectPath, const QString &then = QString())
     {
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(kChildSwitch), program->path(), projectPath});
+        QStringList args = {QString::fromLatin1(kChildSwitch), program->path(), projectPath};
+        if (!then.isEmpty())
+            args << then;
+        child.start(QCoreApplication::applicationFilePath(), args);
         if (!child.waitForStarted(10000))
             return false;
         QDeadlineTimer deadline(20000);
@@ -187,6 +201,21 @@ private slots:
         QCOMPARE(QDir(program->path()).entryList({QStringLiteral("*.vk3")}, QDir::Files), QStringList());
     }
 
+    // The session ends while the question of Quit waits for an answer: the
+    // program still ends, normally.
+    void questionOpenWhenTheSessionEnds()
+    {
+        QProcess child;
+        QVERIFY(startChild(child, QString(), QStringLiteral("quit")));
+        const QString log = file(QStringLiteral("messages"));
+        QTRY_VERIFY_WITH_TIMEOUT(ReadAll(log).startsWith("Save Changes?: "), 10000);
+        QVERIFY(endWith(child, SIGTERM));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(ReadAll(log).count('\n'), 1);  // no further question
+        QCOMPARE(QDir(program->path()).entryList({QStringLiteral("*.vk3")}, QDir::Files), QStringList());
+    }
+
     // A save that fails at the end of a session shows no message that
     // would wait: the program ends at once, says why on standard error and
     // with exit code 1, and leaves nothing half written.
@@ -229,7 +258,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && qstrcmp(argv[1], kChildSwitch) == 0)
+    if (argc >= 4 && qstrcmp(argv[1], kChildSwitch) == 0)
         return RunUntilTheSessionEnds(argc, argv);
     QApplication app(argc, argv);
     TestSession tc;
