@@ -303,6 +303,9 @@ public:
     QHash<QString, StripPicture> StripReuse;
     bool StripFresh = false;  // filled in the command still running
     void KeepStripPictures();
+    // Loads the strip again from the records, member indices from 1, its
+    // pictures taken from the strip itself; the scroll position stays.
+    void RenumberStrip();
     int StripHeldThumb = 0;   // member index of the thumbnail pressed or dragged
     int StripHeldLabel = 0;   // member index of the label pressed or dragged
     qint16 GuillotineStep = 0;   // 0 at rest, 1..3 while the blade falls
