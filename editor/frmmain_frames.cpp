@@ -77,15 +77,19 @@ void LoadFrameImage(qint32 frame)
     Animation &seq = CurrentSequence();
     if (frame < 1 || frame > seq.FrameCount())
         return;  // no such frame: the strip keeps matching the frame list
-    const FrameEntry &entry = seq.FrameList[frame];
     if (FramesShown >= MaxSequenceFrames)
         return;  // the counters stop at the most frames a sequence holds
 
     frmMain *w = Main();
     // Deletions leave member indices unused; at the last one the strip is
     // numbered afresh, so that no index wraps.
-    if (w && LastStripIndex >= MaxSequenceFrames)
-        w->RenumberStrip();
+    if (LastStripIndex >= MaxSequenceFrames) {
+        if (w)
+            w->RenumberStrip();
+        else
+            LastStripIndex = FramesShown;  // no strip, no members to keep
+    }
+    const FrameEntry &entry = seq.FrameList[frame];
     ++FramesShown;
     ++LastStripIndex;
     const int k = LastStripIndex;
