@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -1360,6 +1361,21 @@ void frmMain::Form_QueryUnload(bool &cancel, int unloadMode)
     }
     if (EndProgram)
         EndProgram();
+}
+
+int frmMain::Form_SessionEnd()
+{
+    const bool wasUnattended = Unattended();
+    SetUnattended(true);
+    const auto restore = qScopeGuard([wasUnattended] { SetUnattended(wasUnattended); });
+    CommitEditedField();
+    if (windowTitle().size() <= ProgramTitle.size())
+        return 0;
+    if (!SaveProject(0))
+        return 1;
+    const QString path = windowTitle().mid(ProgramTitle.size() + 3);
+    WriteIniString(QStringLiteral("General"), QStringLiteral("Last Animation Open"), path);
+    return 0;
 }
 
 void frmMain::Form_Unload(bool &cancel)

@@ -189,6 +189,11 @@ public:
     // cancel: set to keep the window open. unloadMode: why it closes.
     void Form_QueryUnload(bool &cancel, int unloadMode);
     void Form_Unload(bool &cancel);
+    // The session ends (SIGTERM, SIGHUP): the close handling without a
+    // question, since nobody is there to answer. A named project is saved;
+    // an untitled one cannot be named and is dropped. The exit code: 0, or 1
+    // when the named project could not be saved (its file is as it was).
+    int Form_SessionEnd();
     // Ends the program; tests replace it. The default quits the application.
     std::function<void()> EndProgram;
 
@@ -298,6 +303,9 @@ public:
     QHash<QString, StripPicture> StripReuse;
     bool StripFresh = false;  // filled in the command still running
     void KeepStripPictures();
+    // Loads the strip again from the records, member indices from 1, its
+    // pictures taken from the strip itself; the scroll position stays.
+    void RenumberStrip();
     int StripHeldThumb = 0;   // member index of the thumbnail pressed or dragged
     int StripHeldLabel = 0;   // member index of the label pressed or dragged
     qint16 GuillotineStep = 0;   // 0 at rest, 1..3 while the blade falls

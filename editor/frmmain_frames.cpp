@@ -4,8 +4,10 @@
 
 #include "editor/framestrip.h"
 #include "images/frmfiles.h"
+#include "platform/messages.h"
 #include "project/frameops.h"
 #include "project/model.h"
+#include "shell/errors.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,11 +43,21 @@ bool LoadPictureInto(QLabel *box, const QString &file)
     return box && ShowPicture(box, file);
 }
 
-void AddFrameFile(const QString &file)
+bool RefuseFrameBeyondLimit()
+{
+    if (CurrentSequence().FrameCount() < MaxSequenceFrames)
+        return false;
+    MsgBox(FrameLimitMessage, Msg::OkOnly | Msg::Exclamation);
+    return true;
+}
+
+FrameAdded AddFrameFile(const QString &file)
 {
     // Missing files and other types are passed over without a word.
     if (!IsAcceptableFrameFile(file))
-        return;
+        return FrameAdded::NotAFrame;
+    if (RefuseFrameBeyondLimit())
+        return FrameAdded::SequenceFull;
     if (frmFiles *files = frmFiles::existing(); files && files->lblFile) {
         files->lblFile->setText(QStringLiteral("Adding File ") + file);
         files->lblFile->repaint();
@@ -57,6 +69,7 @@ void AddFrameFile(const QString &file)
     DragFrameIndex = -1;
     DropPosition = -1;
     LoadFrameImage(n);
+    return FrameAdded::Added;
 }
 
 void LoadFrameImage(qint32 frame)
@@ -64,14 +77,24 @@ void LoadFrameImage(qint32 frame)
     Animation &seq = CurrentSequence();
     if (frame < 1 || frame > seq.FrameCount())
         return;  // no such frame: the strip keeps matching the frame list
-    const FrameEntry &entry = seq.FrameList[frame];
+    if (FramesShown >= MaxSequenceFrames)
+        return;  // the counters stop at the most frames a sequence holds
 
+    frmMain *w = Main();
+    // Deletions leave member indices unused; at the last one the strip is
+    // numbered afresh, so that no index wraps.
+    if (LastStripIndex >= MaxSequenceFrames) {
+        if (w)
+            w->RenumberStrip();
+        else
+            LastStripIndex = FramesShown;  // no strip, no members to keep
+    }
+    const FrameEntry &entry = seq.FrameList[frame];
     ++FramesShown;
     ++LastStripIndex;
     const int k = LastStripIndex;
     ProjectDirty = true;
 
-    frmMain *w = Main();
     const QLabel *tplThumb = w ? w->ledframe.value(0) : nullptr;
     if (!w || !w->picFrameHolder || !tplThumb || !w->lblFrame.value(0)) {
         // No strip to show it in: the extent is still the frame's.

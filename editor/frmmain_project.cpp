@@ -58,9 +58,13 @@ QString askProjectName(qint16 mode, const MainFields &f)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Velk 3 Files (*.vk3)"));
     dialog.setDefaultSuffix(QStringLiteral("vk3"));
+    const QString current = ProjectPath();
+    // Without a default directory the project's own folder, so that Save and
+    // Enter replaces the user's file and never writes a copy elsewhere.
     if (!f.txtOptions[0].isEmpty())
         dialog.setDirectory(f.txtOptions[0]);
-    const QString current = ProjectPath();
+    else if (!current.isEmpty())
+        dialog.setDirectory(GetDirectory(current));
     if (!current.isEmpty())
         dialog.selectFile(StripExtension(GetFileName(current)));
     else if (mode != 1 && !proposedPath.isEmpty())

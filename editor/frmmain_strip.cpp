@@ -571,6 +571,29 @@ void frmMain::KeepStripPictures()
             StripReuse.insert(StripPictures[k].file, StripPictures[k]);
 }
 
+void frmMain::RenumberStrip()
+{
+    const int shown = qMin(int(FramesShown), CurrentSequence().FrameCount());
+    const int value = HScroll1 ? HScroll1->value() : 0;
+    const bool updates = picFrameHolder && picFrameHolder->updatesEnabled();
+    if (picFrameHolder)
+        picFrameHolder->setUpdatesEnabled(false);
+    KeepStripPictures();
+    Unload_images();
+    StripHeldThumb = 0;
+    StripHeldLabel = 0;
+    FramesShown = 0;
+    LastStripIndex = 0;
+    for (int j = 1; j <= shown; ++j)
+        LoadFrameImage(j);
+    StripReuse.clear();
+    if (HScroll1)
+        HScroll1->setValue(value);
+    if (picFrameHolder)
+        picFrameHolder->setUpdatesEnabled(updates);
+    SyncStrip();
+}
+
 void frmMain::SyncStrip()
 {
     if (!ledframe.value(0) || !lblFrame.value(0) || !picFrameHolder)
@@ -628,16 +651,21 @@ void frmMain::ledframe_DragDrop(int index, QWidget *source, int, int)
         if (list->item(row)->isSelected())
             names << list->item(row)->text();
 
+    // Followed by its position from here: adding a frame may number the
+    // strip's members afresh.
+    int b = StripThumbs.positionOf(index);
     for (const QString &name : names) {
         const int before = CurrentSequence().FrameCount();
-        AddFrameFile(JoinPath(dir, name));
-        if (CurrentSequence().FrameCount() <= before || !StripThumbs.isLoaded(index))
+        const FrameAdded added = AddFrameFile(JoinPath(dir, name));
+        if (added == FrameAdded::SequenceFull)
+            break;  // said once; the rest would be refused too
+        if (CurrentSequence().FrameCount() <= before)
             continue;  // not a frame file
         DragFrameIndex = LastStripIndex;
         const int newPos = FramesShown;
-        const int b = StripThumbs.positionOf(index);
         MoveStripItem(*this, newPos, b, true);
         MoveStripItem(*this, newPos, b, false);
+        ++b;  // the target frame moved one place on
     }
     ShowReady();
 }

@@ -160,9 +160,9 @@ void frmMain::elatool_Click(qint16 index)
         AppletFiles.SupportFiles.clear();
         break;
     }
-    case 7: // Quit: at once, without the closing handlers
+    case 7: // Quit: what the close box does, so no change is lost unasked
         ResetPointer();
-        QCoreApplication::exit(0);
+        close();
         return;
     case 8: // Help: F1 on the Help button
         elatool_KeyDown(8, 112, 0);

@@ -56,8 +56,15 @@ protected:
 // (declared with the rest of their areas in editor/framestrip.h and
 // editor/projectwindow.h)
 
-// Appends an existing GIF or JPEG file as the last frame and shows it.
-void AddFrameFile(const QString &file);
+// What became of a file offered as a frame.
+enum class FrameAdded { Added, NotAFrame, SequenceFull };
+// Appends an existing GIF or JPEG file as the last frame and shows it. Other
+// files are passed over without a word; a frame beyond the most a sequence
+// holds is refused with FrameLimitMessage.
+FrameAdded AddFrameFile(const QString &file);
+// True, after FrameLimitMessage, when the current sequence can take no further frame.
+bool RefuseFrameBeyondLimit();
+inline const QString FrameLimitMessage = QStringLiteral("An animation sequence can hold at most 32,767 frames.");
 // Mode 0 save, 1 new name, 2 save as. True when the file was written; false
 // when no name was chosen or the file could not be written (reported), and
 // then the caption and ProjectDirty are as they were.

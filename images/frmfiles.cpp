@@ -615,7 +615,8 @@ void frmFiles::AddSelectedFiles()
             names << File1->item(i)->text();
     }
     for (const QString &name : names)
-        AddFrameFile(JoinPath(dir, name));
+        if (AddFrameFile(JoinPath(dir, name)) == FrameAdded::SequenceFull)
+            break;  // said once; the rest would be refused too
     lblFile->setText(kReady);
     adding_ = false;
 }
@@ -643,12 +644,16 @@ void frmFiles::ImportGif89a()
     const GifImportResult result = ImportAnimatedGif(path);
     const qint32 before = CurrentSequence().FrameCount();
     QStringList failed;
+    bool full = false;  // the sequence took no further frame
     if (result.LoopCount != ImportFailedWord) {
         const QString project = ProjectPath();
         for (qsizetype n = 1; n < result.FrameFiles.size(); ++n) {
             const QString frame = result.FrameFiles.at(n).FileName;
             if (frame.isEmpty())
                 continue;
+            // No copy for a frame that the sequence would refuse.
+            if ((full = RefuseFrameBeyondLimit()))
+                break;
             // Never over another file: the target is free, the same bytes, or the frame itself.
             const QString target = ImportCopyTarget(project, frame);
             const bool ready = QFileInfo::exists(target) || QFile::copy(frame, target);
@@ -661,8 +666,14 @@ void frmFiles::ImportGif89a()
     }
     ResetPointer();
     // Finished only when frames were added; an animation without an image,
-    // or one whose frames could not be copied, is a failure.
-    if (CurrentSequence().FrameCount() > before) {
+    // or one whose frames could not be copied, is a failure. At the frame
+    // limit the import ended with its own message.
+    if (full) {
+        if (!failed.isEmpty())
+            ShowError(QStringLiteral("These frames could not be copied into the folder of the project and were "
+                                     "not added:")
+                      + CrLf + failed.join(CrLf));
+    } else if (CurrentSequence().FrameCount() > before) {
         MsgBox(QStringLiteral("Velk has finished importing files."), Msg::OkOnly | Msg::Information);
         if (!failed.isEmpty())
             ShowError(QStringLiteral("These frames could not be copied into the folder of the project and were "

@@ -321,6 +321,7 @@ frmImageProc::frmImageProc(QWidget *parent)
     lblFile->hide();
 
     setTransColour(0xC0C0C0);
+    setPictureRead(false);  // the save buttons wait for a picture
     layOut();
 
     connect(cmdOpenimg, &QPushButton::clicked, this, [this] { cmdOpenimg_Click(); });
@@ -431,8 +432,8 @@ void frmImageProc::setTransColour(qint32 colour)
     shpTransColour->setPalette(pal);
 }
 
-// A picture was opened: the open dialog holds a file name.
-bool frmImageProc::pictureOpened() const { return !cmdlgPic->FileName.isEmpty(); }
+// A picture was opened and read.
+bool frmImageProc::pictureOpened() const { return pictureRead && !cmdlgPic->FileName.isEmpty(); }
 
 void frmImageProc::selectPreset(int index) { rbJpeg[index]->setChecked(true); }
 
@@ -450,9 +451,15 @@ void frmImageProc::cmdOpenimg_Click()
     if (!cmdlgPic->ShowOpen())
         return;
     const QString path = cmdlgPic->FileName;
-    // A picture that cannot be read leaves the view as it was.
-    if (const QImage picture = LoadPicture(path); !picture.isNull())
-        ledOpen->setPicture(picture);
+    const QImage picture = LoadPicture(path);
+    if (picture.isNull()) {
+        ShowNoPicture();
+        MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" could not be read as a picture."),
+               Msg::OkOnly | Msg::Exclamation);
+        return;
+    }
+    setPictureRead(true);
+    ledOpen->setPicture(picture);
     // Opened again, the same picture is processed again too (the working
     // copies may have been deleted by Close meanwhile).
     lblFile->setText(path);
@@ -464,6 +471,39 @@ void frmImageProc::cmdOpenimg_Click()
     }
     selectPreset(0);
     rbJpeg_Click(0);
+}
+
+void frmImageProc::ShowNoPicture()
+{
+    // Nothing of the previous picture stays to be saved under this name.
+    setPictureRead(false);
+    for (int i : {0, 1})
+        if (!tag(i).isEmpty())
+            QFile::remove(tag(i));
+    for (int i : {0, 1, 2})
+        setTag(i, QString());
+    lblFile->clear();
+    for (PictureView *v : {ledOpen, ldGif, ldjpeg})
+        v->setPicture(QImage());
+    lblWidth->setText(QStringLiteral("width"));
+    lblHeight->setText(QStringLiteral("height"));
+    for (int i : {0, 1, 2}) {
+        lblBitsPerPixel[i]->setText(QStringLiteral("bitsperpixel"));
+        lbldisksize[i]->setText(QStringLiteral("disksize"));
+    }
+    eyeDropperMode = false;
+    unsetCursor();
+    transparentIndex = -1;
+    setTransColour(0xC0C0C0);
+    chkTransparent->setChecked(false);
+    sTableData.clear();
+}
+
+void frmImageProc::setPictureRead(bool read)
+{
+    pictureRead = read;
+    for (QPushButton *b : btnsave)
+        b->setEnabled(read);
 }
 
 void frmImageProc::SetFile(const QString &path)

@@ -125,12 +125,17 @@ public:
 
 private:
     void setTag(int index, const QString &path);
+    // After a file that could not be read: no picture, no working copies,
+    // nothing to save.
+    void ShowNoPicture();
+    void setPictureRead(bool read);
     void setTransColour(qint32 colour);
     bool pictureOpened() const;
     void selectPreset(int index);
     void alignViews(PictureView *changed);
     void layOut();
 
+    bool pictureRead = false;  // the last file opened was read as a picture
     bool eyeDropperMode = false;
     bool aligning = false;
     qint32 transparentColour = 0xC0C0C0;

@@ -7,6 +7,7 @@
 namespace {
 MessageHandler messageHandler;
 ModalHandler modalHandler;
+bool unattended = false;
 
 QMessageBox::Icon toIcon(int icon)
 {
@@ -23,6 +24,18 @@ QMessageBox::Icon toIcon(int icon)
 int ShowMessageBox(const QString &text, int style, const QString &title)
 {
     MessageRecord rec{text, style, title};
+    if (unattended) {
+        // The answer that does nothing more: Cancel, No or Abort.
+        qWarning("%s: %s", qPrintable(rec.title), qPrintable(rec.text));
+        switch (rec.buttons()) {
+        case Msg::OkCancel:
+        case Msg::YesNoCancel:
+        case Msg::RetryCancel: return Msg::Cancel;
+        case Msg::AbortRetryIgnore: return Msg::Abort;
+        case Msg::YesNo: return Msg::No;
+        default: return Msg::Ok;
+        }
+    }
     if (messageHandler)
         return messageHandler(rec);
 
@@ -52,6 +65,8 @@ int ShowMessageBox(const QString &text, int style, const QString &title)
 
 int ShowModal(QDialog *dialog)
 {
+    if (unattended)
+        return QDialog::Rejected;
     if (modalHandler)
         return modalHandler(dialog);
     return dialog->exec();
@@ -59,3 +74,6 @@ int ShowModal(QDialog *dialog)
 
 void SetMessageHandler(MessageHandler handler) { messageHandler = std::move(handler); }
 void SetModalHandler(ModalHandler handler) { modalHandler = std::move(handler); }
+
+void SetUnattended(bool on) { unattended = on; }
+bool Unattended() { return unattended; }

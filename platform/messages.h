@@ -36,3 +36,10 @@ using MessageHandler = std::function<int(const MessageRecord &)>;
 using ModalHandler = std::function<int(QDialog *)>;
 void SetMessageHandler(MessageHandler handler);
 void SetModalHandler(ModalHandler handler);
+
+// While on, nobody is there to answer (the session is ending): no message box
+// or modal dialog is shown. A box's title and text go to the log (standard
+// error) and it is answered with Cancel, No or Abort where it has one of
+// them, else OK; a dialog is cancelled.
+void SetUnattended(bool on);
+bool Unattended();

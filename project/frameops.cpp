@@ -62,6 +62,8 @@ bool IsAcceptableFrameFile(const QString &path)
 
 qint32 AppendFrame(Animation &seq, const QString &file)
 {
+    if (seq.FrameCount() >= MaxSequenceFrames)
+        return 0;
     const qint32 n = seq.FrameCount() + 1;
     seq.SetFrameCount(n);
     FrameEntry &f = seq.FrameList[n];

@@ -19,7 +19,12 @@ bool IsFrameFileType(const QString &path);
 // An existing file of a frame type: the test a file passes to become a frame.
 bool IsAcceptableFrameFile(const QString &path);
 
-// Appends a frame (empty link, Order = the new count); returns its number.
+// A sequence holds at most this many frames: the frame counters of the
+// model, the strip and the project file are 16-bit.
+inline constexpr qint32 MaxSequenceFrames = 32767;
+
+// Appends a frame (empty link, Order = the new count); returns its number,
+// 0 (nothing appended) when the sequence holds MaxSequenceFrames already.
 qint32 AppendFrame(Animation &seq, const QString &file);
 
 // Geometry of the strip, in twips. A thumbnail goes right after the previous

@@ -3,6 +3,7 @@
 #include "editor/frmmain.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "platform/sessionend.h"
 #include "project/model.h"
 #include "shell/errors.h"
 #include "shell/files.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <new>
+#include <optional>
 
 namespace {
 bool endRequested = false;
@@ -34,6 +36,23 @@ void loadMainWindow()
         MainForm = nullptr;
         throw;
     }
+}
+
+// The exit code once the session has ended (SIGTERM, SIGHUP).
+std::optional<int> sessionEndCode;
+
+// The session ends: the main window's close handling runs without a
+// question, and every event loop, a modal one too, is left. From now on no
+// message box or dialog waits for an answer.
+void EndSession()
+{
+    if (sessionEndCode)
+        return;  // a further signal while the first is handled
+    sessionEndCode = 0;
+    SetUnattended(true);
+    if (frmMain *w = frmMain::existing())
+        sessionEndCode = w->Form_SessionEnd();
+    QCoreApplication::exit(*sessionEndCode);
 }
 
 // A first run leaves the settings file and the temporary directory beside
@@ -91,7 +110,10 @@ void Main()
 int RunVelk(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstallSessionEndHandler([](int) { EndSession(); });
     Main();
+    if (sessionEndCode)
+        return *sessionEndCode;  // the session ended while the main window loaded
     if (ProgramEndRequested())
         return 1;
     return app.exec();

@@ -907,15 +907,59 @@ private slots:
         QVERIFY(QFile::exists(workGif()));
     }
 
-    void unreadablePictureChangesNothing()
+    // A file that cannot be read as a picture is reported; the window then
+    // shows no picture and has nothing to save, until a picture is read.
+    void unreadablePictureIsReported_data()
     {
-        open(savePicture(FewColours(20, 10), "a.bmp"));
-        const QByteArray gif = ReadBytes(workGif());
-        open(writeFile("broken.gif", "GIF89a broken"));
-        QCOMPARE(ReadBytes(workGif()), gif);
-        QCOMPARE(win->ldGif->picture().size(), QSize(20, 10));
-        QCOMPARE(win->ledOpen->picture().size(), QSize(20, 10));
-        QVERIFY(messages->messages.isEmpty());
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray whole = Screen(20, 10, Palette(4)) + Image(0, 0, 20, 10, {}, QByteArray(200, '\1')) + Trailer();
+        QTest::newRow("truncated GIF") << whole.left(whole.size() / 2);
+        QTest::newRow("screen over the pixel limit")
+            << Screen(65535, 65535, Palette(4)) + Image(0, 0, 2, 2, {}, QByteArray(4, '\1')) + Trailer();
+        QTest::newRow("GIF89a without an image") << Screen(20, 10, Palette(4)) + Trailer();
+    }
+
+    void unreadablePictureIsReported()
+    {
+        QFETCH(QByteArray, bytes);
+        open(smallGif("logo.gif", 20, 10, true));
+        QVERIFY(win->btnsave[1]->isEnabled());
+        const QString broken = writeFile("broken.gif", bytes);
+        dialogs->answers << broken;
+        QTest::mouseClick(win->cmdOpenimg, Qt::LeftButton);
+
+        QCOMPARE(messages->messages.size(), 1);
+        QCOMPARE(messages->messages[0].text,
+                 QStringLiteral("The file ") + broken + QStringLiteral(" could not be read as a picture."));
+        QCOMPARE(messages->messages[0].icon(), int(Msg::Exclamation));
+        QCOMPARE(messages->messages[0].title, QStringLiteral("Velk Animator"));
+        for (PictureView *v : {win->ledOpen, win->ldGif, win->ldjpeg})
+            QVERIFY(v->picture().isNull());
+        QCOMPARE(win->lblWidth->text(), QStringLiteral("width"));
+        QCOMPARE(win->lbldisksize[0]->text(), QStringLiteral("disksize"));
+        QVERIFY(!win->chkTransparent->isChecked());
+        QVERIFY(!QFile::exists(workGif()) && !QFile::exists(workJpeg()));
+
+        // Neither save writes anything, over the unreadable file or elsewhere.
+        const int dialogsShown = int(dialogs->shown.size());
+        for (int i : {0, 1}) {
+            QVERIFY(!win->btnsave[i]->isEnabled());
+            dialogs->answers << broken;
+            QTest::mouseClick(win->btnsave[i], Qt::LeftButton);
+            dialogs->answers.clear();
+        }
+        QCOMPARE(int(dialogs->shown.size()), dialogsShown);
+        QCOMPARE(ReadBytes(broken), bytes);
+        QTest::mouseClick(win->chkTransparent, Qt::LeftButton);
+        QVERIFY(!win->chkTransparent->isChecked());
+
+        // A picture read again can be saved again.
+        open(smallGif("next.gif", 20, 10, false));
+        QCOMPARE(messages->messages.size(), 1);
+        QVERIFY(win->btnsave[1]->isEnabled());
+        dialogs->answers << env->file("saved.gif");
+        QTest::mouseClick(win->btnsave[1], Qt::LeftButton);
+        QCOMPARE(ReadBytes(env->file("saved.gif")), ReadBytes(workGif()));
     }
 
     void helpContextsAndJpegViewMessage()

@@ -591,6 +591,72 @@ private slots:
         QVERIFY(modalClasses.isEmpty());
     }
 
+    // The toolbar's Quit ends the program as the close box does: a named
+    // project is saved first, an untitled one with changes asks, and Cancel
+    // keeps the program running.
+    void quitClosesAsTheCloseBox_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");  // to "Save Changes?"; 0 when none is expected
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("named, changed") << true << true << 0 << true;
+        QTest::newRow("named, unchanged") << true << false << 0 << true;
+        QTest::newRow("untitled, changed, Cancel") << false << true << int(Msg::Cancel) << false;
+        QTest::newRow("untitled, changed, No") << false << true << int(Msg::No) << true;
+        QTest::newRow("untitled, unchanged") << false << false << 0 << true;
+    }
+
+    void quitClosesAsTheCloseBox()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, ends);
+        Load(QStringLiteral("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n"));
+        const QString path = dir->file(QStringLiteral("show.vk3"));
+        if (named) {
+            w->setWindowTitle(ProgramTitle + QStringLiteral(" - ") + path);
+            DocumentPath = path;
+        }
+        QImage img(8, 6, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        const QString frame = dir->file(QStringLiteral("a.gif"));
+        QVERIFY(WriteGifFile(img, frame));
+        AddFrameFile(frame);
+        ProjectDirty = false;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        if (changed) {
+            w->tabMain->setCurrentIndex(frmMain::PageEffects);
+            w->txtSoundStop->setFocus();
+            QTest::keyClicks(w->txtSoundStop, QStringLiteral("250"));
+            QVERIFY(ProjectDirty);
+        }
+        if (answer)
+            messages->answers = {answer};
+
+        QTest::mouseClick(w->elatool[7], Qt::LeftButton);
+
+        QCOMPARE(messages->messages.size(), answer ? 1 : 0);
+        if (answer) {
+            QCOMPARE(messages->messages[0].title, QStringLiteral("Save Changes?"));
+            QCOMPARE(messages->messages[0].text, QStringLiteral("Do you want to save changes to document (Untitled)"));
+        }
+        QCOMPARE(endCalls, ends ? 1 : 0);
+        QCOMPARE(w->isVisible(), !ends);
+        QVERIFY(modalClasses.isEmpty());
+        QCOMPARE(QFile::exists(path), named);
+        if (named) {
+            QFile saved(path);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            const QByteArray bytes = saved.readAll();
+            QVERIFY(bytes.contains(frame.toLocal8Bit()));  // the frame is kept
+            QCOMPARE(bytes.contains("Sound Stop :  250"), changed);
+            QVERIFY(!ProjectDirty);
+        }
+    }
+
     // The two lists are named by their labels, as every other control.
     void listsCarryTheirLabels()
     {

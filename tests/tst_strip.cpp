@@ -8,7 +8,9 @@
 #include "mainwindow_fixture.h"
 #include "project/frameops.h"
 #include "project/frameremove.h"
+#include "project/projectformat.h"
 #include "shell/artwork.h"
+#include "tst_gif_fixtures.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -316,6 +319,9 @@ private slots:
     void filesDroppedOnAThumbnail_data();
     void filesDroppedOnAThumbnail();
     void fileDroppedOnTheFreeStrip();
+    void frameLimit_data();
+    void frameLimit();
+    void stripIndexDoesNotWrap();
     void unsavedProjectAsksFirst_data();
     void unsavedProjectAsksFirst();
     void unsavedProjectSavedThenAdds();
@@ -990,4 +996,120 @@ void TestStrip::unsavedProjectSavedThenAdds()
 }
 
 QTEST_MAIN(TestStrip)
+// A sequence holds at most 32,767 frames. A project of that many is opened;
+// every way of adding refuses the next frame with one message, and Save and
+// Open keep every frame.
+void TestStrip::frameLimit_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("file manager's Add") << "add";
+    QTest::newRow("files dropped on a thumbnail") << "thumbnail";
+    QTest::newRow("file dropped on the free strip") << "free strip";
+    QTest::newRow("animated GIF imported") << "import";
+}
+
+void TestStrip::frameLimit()
+{
+    QFETCH(QString, way);
+    Strip s(0);
+    const bool import = way == QLatin1String("import");
+    // An import of two images into a sequence one frame short of the limit.
+    const int frames = import ? MaxSequenceFrames - 1 : MaxSequenceFrames;
+    QVector<Animation> anims(1);
+    anims[0].SetFrameCount(frames);
+    const QString a = s.picture(QStringLiteral("A"));
+    for (int i = 1; i <= frames; ++i)
+        anims[0].FrameList[i] = {a, QString(), QString::number(i)};
+    const QString path = s.f.program.file(QStringLiteral("anim.vk3"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(WriteProject3(s.w.ReadFields(), anims));
+    }
+    SaveDialogAnswer open;
+    open.saveTo = path;
+    s.w.elatool_Click(2);  // Open
+    QCOMPARE(s.w.windowTitle(), ProgramTitle + QStringLiteral(" - ") + path);
+    QCOMPARE(int(FramesShown), frames);
+
+    s.picture(QStringLiteral("F1"));
+    s.picture(QStringLiteral("F2"));
+    {
+        QFile gif(s.f.program.file(QStringLiteral("two.gif")));
+        QVERIFY(gif.open(QIODevice::WriteOnly));
+        using namespace gifx;
+        gif.write(Screen(8, 6, Palette(4)) + Gce(0, 10) + Image(0, 0, 8, 6, {}, QByteArray(48, '\1')) + Gce(0, 10)
+                  + Image(0, 0, 8, 6, {}, QByteArray(48, '\2')) + Trailer());
+    }
+    QListWidget *list = s.fileList({QStringLiteral("*>F1.gif"), QStringLiteral("*F2.gif"), QStringLiteral("two.gif")});
+    frmFiles *files = frmFiles::instance();
+    if (way == QLatin1String("add")) {
+        files->cmdOptions[0]->click();
+    } else if (way == QLatin1String("thumbnail")) {
+        s.w.ledframe_DragDrop(s.w.ledframe.key(s.w.ThumbnailAt(1)), list, 0, 0);
+    } else if (way == QLatin1String("free strip")) {
+        s.w.picFrameHolder_DragDrop(list, 0, 0);
+    } else {
+        list->setCurrentRow(2);
+        files->cmdConvert->click();
+    }
+
+    QCOMPARE(s.f.messages.messages.size(), 1);
+    QCOMPARE(s.f.messages.messages[0].text, QStringLiteral("An animation sequence can hold at most 32,767 frames."));
+    QCOMPARE(s.f.messages.messages[0].icon(), int(Msg::Exclamation));
+    QCOMPARE(int(FramesShown), MaxSequenceFrames);
+    QCOMPARE(CurrentSequence().FrameCount(), MaxSequenceFrames);
+    QCOMPARE(files->lblFile->text(), QStringLiteral("Ready to add files."));
+    // The last frame can be scrolled to and shows its picture.
+    QVERIFY(s.w.HScroll1->maximum() > 0);
+    s.w.HScroll1->setValue(s.w.HScroll1->maximum());
+    QVERIFY(s.inView(s.w.ThumbnailAt(MaxSequenceFrames)));
+    QCOMPARE(s.w.NumberLabelAt(MaxSequenceFrames)->text(), QString::number(MaxSequenceFrames));
+    if (import)
+        QCOMPARE(Strip::Name(CurrentSequence().FrameList[MaxSequenceFrames].ImageFile), QStringLiteral("two_frame1"));
+
+    QVERIFY(SaveProject(0));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("TotalFrames_0: 32767\r\n"));
+    saved.close();
+    ProjectDirty = false;
+    s.w.elatool_Click(2);  // opened again: every frame is there
+    QCOMPARE(int(FramesShown), MaxSequenceFrames);
+    QCOMPARE(s.w.HScroll1->maximum() > 0, true);
+}
+
+// Deleting and adding frames again and again uses up the strip's member
+// indices; at the last one the strip is numbered afresh, and every new frame
+// still gets its thumbnail and number.
+void TestStrip::stripIndexDoesNotWrap()
+{
+    Strip s(3);
+    const QString d = s.picture(QStringLiteral("D"));
+    while (LastStripIndex < MaxSequenceFrames - 1) {
+        AddFrameFile(d);
+        s.w.imgTrash_DragDrop(s.w.ThumbnailAt(FramesShown), 0, 0);
+    }
+    QCOMPARE(s.stripPictures(), QStringLiteral("A,B,C"));
+    s.picture(QStringLiteral("E"));
+    s.picture(QStringLiteral("F"));
+    s.fileList({QStringLiteral("*E.gif"), QStringLiteral("*F.gif")});
+    frmFiles::instance()->cmdOptions[0]->click();
+
+    QCOMPARE(LastStripIndex, qint16(5));  // E took the last index, F found the strip numbered afresh
+    QCOMPARE(s.modelPictures(), QStringLiteral("A,B,C,E,F"));
+    QCOMPARE(s.stripPictures(), QStringLiteral("A,B,C,E,F"));
+    QCOMPARE(s.stripNumbers(), QStringLiteral("1,2,3,4,5"));
+    QCOMPARE(s.gridFault(), QString());
+    for (int p = 1; p <= 5; ++p)
+        QVERIFY(!Picture(s.w.ThumbnailAt(p)).isNull());
+    QVERIFY(s.f.messages.messages.isEmpty());
+    // Moves and deletions go on finding every member by its position.
+    QVERIFY(s.drop(QStringLiteral("thumb"), 5, s.w.ThumbnailAt(1)));
+    QCOMPARE(s.stripPictures(), QStringLiteral("F,A,B,C,E"));
+    s.w.imgTrash_DragDrop(s.w.ThumbnailAt(2), 0, 0);
+    QCOMPARE(s.stripPictures(), QStringLiteral("F,B,C,E"));
+    QCOMPARE(s.gridFault(), QString());
+}
+
 #include "tst_strip.moc"

@@ -17,6 +17,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -322,6 +325,102 @@ private slots:
         QVERIFY(rec.messages.isEmpty());
         QCOMPARE(w->windowTitle(), ProgramTitle + QStringLiteral(" - ") + dir->file(QStringLiteral("demo.vk3")));
         QCOMPARE(Animations[0].FrameCount(), 1);
+    }
+
+    // Save opens its dialog in the default directory; without one, in the
+    // opened project's own folder, so that Save and Enter replaces the
+    // user's file. An untitled project starts where the dialog always did.
+    void saveDialogStartsAtTheProject_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("defaultDirectory");
+        QTest::newRow("opened project, no default directory") << true << false;
+        QTest::newRow("opened project, default directory") << true << true;
+        QTest::newRow("untitled, no default directory") << false << false;
+    }
+    void saveDialogStartsAtTheProject()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, defaultDirectory);
+        const QString site = dir->file(QStringLiteral("site"));
+        const QString defaults = dir->file(QStringLiteral("defaults"));
+        const QString elsewhere = dir->file(QStringLiteral("elsewhere"));  // where the program was started
+        QVERIFY(QDir().mkpath(site) && QDir().mkpath(defaults) && QDir().mkpath(elsewhere));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        w->txtOptions[0]->setText(defaultDirectory ? defaults : QString());
+
+        const QString path = site + QStringLiteral("/show.vk3");
+        QVector<Animation> anims(1);
+        anims[0].SetFrameCount(1);
+        anims[0].FrameList[1] = {frameFile(QStringLiteral("a.gif")), QString(), QStringLiteral("1")};
+        if (named) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(WriteProject3(w->ReadFields(), anims));
+            file.close();
+            // The whole path typed into the open dialog where it starts.
+            SetModalHandler([&](QDialog *d) {
+                auto *fd = qobject_cast<QFileDialog *>(d);
+                auto *name = fd ? fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!name)
+                    return int(QDialog::Rejected);
+                fd->show();
+                name->setText(path);
+                QTest::keyClick(name, Qt::Key_Return);
+                return fd->result();
+            });
+            w->elatool_Click(2);
+            QCOMPARE(w->windowTitle(), ProgramTitle + QStringLiteral(" - ") + path);
+        } else {
+            AddFrameFile(anims[0].FrameList[1].ImageFile);
+        }
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->tabMain->setCurrentIndex(frmMain::PageProperties);
+        w->txtprop[0]->setFocus();
+        w->txtprop[0]->selectAll();
+        QTest::keyClicks(w->txtprop[0], QStringLiteral("321"));
+
+        // The dialog as shown; Enter takes the name it proposes, and the
+        // question whether to replace the file is answered Yes.
+        QString shownIn;
+        SetModalHandler([&](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            shownIn = fd->directory().absolutePath();
+            auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name || name->text().isEmpty())
+                return int(QDialog::Rejected);
+            fd->show();
+            QTimer replace;
+            QObject::connect(&replace, &QTimer::timeout, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                        yes->click();
+            });
+            replace.start(20);
+            QTest::keyClick(name, Qt::Key_Return);
+            return fd->result();
+        });
+        MessageRecorder rec;
+        QTest::mouseClick(w->elatool[3], Qt::LeftButton);
+        QVERIFY(rec.messages.isEmpty());
+
+        // Untitled: where any file dialog opens by itself.
+        const QString expected = defaultDirectory ? defaults
+                                 : named          ? site
+                                                  : QFileDialog().directory().absolutePath();
+        QCOMPARE(QDir(shownIn).canonicalPath(), QDir(expected).canonicalPath());
+        if (named) {
+            QCOMPARE(w->windowTitle(), ProgramTitle + QStringLiteral(" - ")
+                                           + QDir(expected).filePath(QStringLiteral("show.vk3")));
+            QCOMPARE(fileBytes(QDir(expected).filePath(QStringLiteral("show.vk3"))).contains("Width :       321"), true);
+            QVERIFY(!QFile::exists(QDir(elsewhere).filePath(QStringLiteral("show.vk3"))));
+        }
     }
 
     // An opened ".vkr" whose ".vk3" name is taken stays untitled: neither the
