@@ -3,6 +3,7 @@
 #include "editor/mainwindow.h"
 #include "gif/gifimport.h"
 #include "images/filemanager.h"
+#include "platform/filewrite.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"
@@ -643,7 +644,7 @@ void frmFiles::ImportGif89a()
                 continue;
             // Never over another file: the target is free, the same bytes, or the frame itself.
             const QString target = ImportCopyTarget(project, frame);
-            const bool ready = QFileInfo::exists(target) || QFile::copy(frame, target);
+            const bool ready = QFileInfo::exists(target) || CopyFileReplacing(frame, target);
             if (ready)
                 AddFrameFile(target);
             else

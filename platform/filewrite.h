@@ -1,8 +1,43 @@
 #pragma once
-// Whole-file writes that never leave a half-written file behind.
+// Whole-file writes that never leave a half-written file behind: the content
+// goes to a new file beside the target, is written, flushed and synced with
+// every step checked, and only then renamed over the target. On any failure
+// the new file is removed and the old one (if any) stays byte for byte.
 #include <QByteArray>
 #include <QString>
 
+class FileReplacer {
+public:
+    // Writes to a new file beside path (a symbolic link's target is the file replaced).
+    explicit FileReplacer(const QString &path);
+    ~FileReplacer();  // an uncommitted new file is removed
+    FileReplacer(const FileReplacer &) = delete;
+    FileReplacer &operator=(const FileReplacer &) = delete;
+
+    bool open();
+    // All n bytes reach the file, or false.
+    bool write(const char *data, qsizetype n);
+    bool write(const QByteArray &data) { return write(data.constData(), data.size()); }
+    // Syncs and closes the new file and renames it over the target; false
+    // (the target untouched) when any step fails or an earlier one did.
+    bool commit();
+    void cancel();
+    // Why the last step failed ("" when none did).
+    QString errorString() const { return error_; }
+
+private:
+    bool fail(int err);
+    QString target_;
+    QByteArray temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    QString error_;
+};
+
 // Replaces the file's content with data, only once all of it is written;
 // false (the old file, if any, left in place) when that fails.
-bool WriteFileReplacing(const QString &path, const QByteArray &data);
+bool WriteFileReplacing(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// Copies source's bytes to target the same way: target is either the old
+// file or the whole copy, never part of it.
+bool CopyFileReplacing(const QString &source, const QString &target, QString *error = nullptr);
