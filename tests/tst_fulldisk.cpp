@@ -1,0 +1,224 @@
+// A full disk: every file the program writes is whole or not written at all.
+// The disk is a small tmpfs in the test's own mount namespace, so each write
+// meets the kernel's own ENOSPC part-way through.
+#include "applet/references.h"
+#include "editor/frmmain.h"
+#include "editor/mainwindow.h"
+#include "editor/projectwindow.h"
+#include "gif/gifexport.h"
+#include "gif/gifimport.h"
+#include "images/frmimageproc.h"
+#include "platform/filewrite.h"
+#include "platform/profile.h"
+#include "project/model.h"
+#include "project/projectfile.h"
+#include "shell/files.h"
+#include "shell/frmtutorial.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+#include "support/fulldisk.h"
+#include "support/testenv.h"
+#include "tst_gif_fixtures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using namespace gifx;
+
+namespace {
+
+const QString NoSpace = QStringLiteral("No space left on device");
+
+// A GIF89a animation of n frames, large enough to take several pages.
+QByteArray BigAnimation(int n, int seed)
+{
+    QVector<Frame> frames;
+    for (int i = 0; i < n; ++i)
+        frames << Frame{Stripes(200, 160, seed + i), 10};
+    return Encode(frames, 0);
+}
+
+// A settings file as the program leaves it after some use, several pages long.
+QByteArray UsedSettings()
+{
+    QByteArray ini = "[General]\r\nINI_GEN_TUTORIAL=False\r\nToolTips=Yes\r\n"
+                     "[File Locations]\r\nDefault Directory=/home/ann/web\r\nDefault Browser=/usr/bin/firefox\r\n"
+                     "[Web Server]\r\nHost0=ftp.example.org\r\nHost1=www.example.net\r\n"
+                     "[URL History]\r\n";
+    for (int i = 0; ini.size() < 9000; ++i)
+        ini += "URL" + QByteArray::number(i) + "=https://www.example.org/pages/visit" + QByteArray::number(i)
+            + ".html\r\n";
+    return ini;
+}
+
+// Answers every file dialog with path.
+void AnswerFileDialogs(const QString &path)
+{
+    SetModalHandler([path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+}
+
+} // namespace
+
+class TestFullDisk : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FullDisk> disk;
+
+    // A fresh full-disk file system, or the test is skipped with the reason.
+    bool mount()
+    {
+        disk = std::make_unique<FullDisk>();
+        return disk->failure().isEmpty();
+    }
+#define MOUNT_OR_SKIP()                                                                                    \
+    do {                                                                                                   \
+        if (!mount())                                                                                      \
+            QSKIP(qPrintable(QStringLiteral("no private tmpfs can be mounted here (") + disk->failure()    \
+                             + QStringLiteral("); a full disk cannot be made")));                          \
+    } while (0)
+
+private slots:
+    void cleanup()
+    {
+        SetModalHandler({});
+        disk.reset();
+    }
+
+    // The fixture itself: the disk really is full.
+    void diskIsReallyFull()
+    {
+        MOUNT_OR_SKIP();
+        QVERIFY(disk->fill());
+        QFile f(disk->file(QStringLiteral("probe")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(f.write(QByteArray(100, 'x')), qint64(-1));
+    }
+
+    // Each writer meets ENOSPC part-way (one page is left free, the new content
+    // needs more): it reports the failure, the old file keeps every byte and
+    // nothing else is left on the disk.
+    void writerKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const char *w : {"shared writer", "shared copy", "project file", "settings value", "exported GIF",
+                              "split frames", "temporary copy", "applet file refresh"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+    void writerKeepsTheOldFile()
+    {
+        QFETCH(QString, writer);
+        MOUNT_OR_SKIP();
+        ProgramDirFixture program;  // the sources stay on a disk with room
+        const QByteArray big = BigAnimation(3, 7);
+        QVERIFY2(big.size() > 3 * 4096, "the new content must need more than the free page");
+        const QByteArray old = "the old content\n";
+        const QString source = program.writeFile(QStringLiteral("source.gif"), big);
+
+        QString target = disk->file(QStringLiteral("old.dat"));
+        QString error;
+        std::function<bool()> write;
+        if (writer == QLatin1String("shared writer")) {
+            write = [&] { return WriteFileReplacing(target, big); };
+        } else if (writer == QLatin1String("shared copy")) {
+            write = [&] { return CopyFileReplacing(source, target); };
+        } else if (writer == QLatin1String("project file")) {
+            target = disk->file(QStringLiteral("show.vk3"));
+            write = [&] { return WriteProjectFile(target, big, &error); };
+        } else if (writer == QLatin1String("settings value")) {
+            target = disk->file(QStringLiteral("velk.ini"));
+            write = [&] {
+                return WriteProfileString(target, QStringLiteral("General"), QStringLiteral("INI_GEN_TUTORIAL"),
+                                          QStringLiteral("Yes"));
+            };
+        } else if (writer == QLatin1String("exported GIF")) {
+            target = disk->file(QStringLiteral("movie.gif"));
+            write = [&] {
+                QVector<GifFrame> frames(3);
+                frames[1].FileName = source;
+                frames[2].FileName = program.writeFile(QStringLiteral("second.gif"), BigAnimation(1, 40));
+                return ExportGif89a(frames, QStringLiteral("0"), true, target, &error);
+            };
+        } else if (writer == QLatin1String("split frames")) {
+            // The program directory, and with it the temporary directory, is on the full disk.
+            SetProgramDir(disk->path());
+            QVERIFY(QDir().mkpath(TempDir()));
+            target = FrameFilePath(source, 1);
+            write = [&] { return ImportAnimatedGif(source).LoopCount != ImportFailedWord; };
+        } else if (writer == QLatin1String("temporary copy")) {
+            // A copy made while there was room; the source changes and the disk fills.
+            const QString dir = disk->path();
+            const QString small = program.writeFile(QStringLiteral("pic.gif"), old);
+            target = QDir(dir).filePath(CopyToDir(small, dir));
+            QCOMPARE(target, disk->file(QStringLiteral("pic.gif")));
+            QTest::qWait(20);  // a later modification time, as a real edit would give
+            program.writeFile(QStringLiteral("pic.gif"), big);
+            write = [=] {
+                CopyToDir(small, dir);
+                return ReadBytes(target) == big;
+            };
+        } else {
+            const QString classes = program.path();
+            program.writeFile(QStringLiteral("mova3simple.class"), big);
+            target = disk->file(QStringLiteral("mova3simple.class"));
+            write = [=, this] { return RefreshFile(QStringLiteral("mova3simple.class"), disk->path(), classes); };
+        }
+        if (writer == QLatin1String("settings value")) {
+            QVERIFY(disk->put(GetFileName(target), UsedSettings()));
+        } else if (writer != QLatin1String("temporary copy")) {
+            QVERIFY(disk->put(QDir(disk->path()).relativeFilePath(target), old));
+        }
+        const QByteArray before = ReadBytes(target);
+        const QStringList entries = disk->entries(QDir(disk->path()).relativeFilePath(GetDirectory(target)));
+        QVERIFY(disk->fill(4096));
+
+        QVERIFY(!write());
+        QCOMPARE(ReadBytes(target), before);
+        QCOMPARE(disk->entries(QDir(disk->path()).relativeFilePath(GetDirectory(target))), entries);
+
+        if (writer == QLatin1String("project file"))
+            QCOMPARE(error, NoSpace);
+        if (writer == QLatin1String("exported GIF"))
+            QCOMPARE(error, QStringLiteral("Unable to write the file %1.").arg(target));
+
+        // With room again the same write goes through whole.
+        disk->unfill();
+        QVERIFY(write());
+        if (writer == QLatin1String("settings value")) {
+            QCOMPARE(GetIniStringFrom(target, QStringLiteral("General"), QStringLiteral("INI_GEN_TUTORIAL")),
+                     QStringLiteral("Yes"));
+            QCOMPARE(GetIniStringFrom(target, QStringLiteral("URL History"), QStringLiteral("URL40")),
+                     QStringLiteral("https://www.example.org/pages/visit40.html"));
+        } else if (writer == QLatin1String("exported GIF")) {
+            QCOMPARE(Decode(ReadBytes(target))->images.size(), qsizetype(2));
+        } else if (writer == QLatin1String("split frames")) {
+            QCOMPARE(Decode(ReadBytes(target))->images.size(), qsizetype(1));
+        } else {
+            QVERIFY(ReadBytes(target) == big);
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before any other thread exists: the mount namespace is the thread's own.
+    const QString mounts = EnterPrivateMounts();
+    if (!mounts.isEmpty())
+        qWarning("full-disk tests will be skipped: %s", qPrintable(mounts));
+    QApplication app(argc, argv);
+    TestFullDisk test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fulldisk.moc"
