@@ -36,23 +36,23 @@ namespace {
 
 const QString NoSpace = QStringLiteral("No space left on device");
 
-// A GIF89a animation of n frames, large enough to take several pages.
-QByteArray BigAnimation(int n, int seed)
+// A GIF89a animation of n frames of the size.
+QByteArray GifOfFrames(int n, int seed, int width, int height)
 {
     QVector<Frame> frames;
     for (int i = 0; i < n; ++i)
-        frames << Frame{Stripes(200, 160, seed + i), 10};
+        frames << Frame{Stripes(width, height, seed + i), 10};
     return Encode(frames, 0);
 }
 
-// A settings file as the program leaves it after some use, several pages long.
-QByteArray UsedSettings()
+// A settings file as the program leaves it after some use, at least size bytes long.
+QByteArray UsedSettings(int size)
 {
     QByteArray ini = "[General]\r\nINI_GEN_TUTORIAL=False\r\nToolTips=Yes\r\n"
                      "[File Locations]\r\nDefault Directory=/home/ann/web\r\nDefault Browser=/usr/bin/firefox\r\n"
                      "[Web Server]\r\nHost0=ftp.example.org\r\nHost1=www.example.net\r\n"
                      "[URL History]\r\n";
-    for (int i = 0; ini.size() < 9000; ++i)
+    for (int i = 0; ini.size() < size; ++i)
         ini += "URL" + QByteArray::number(i) + "=https://www.example.org/pages/visit" + QByteArray::number(i)
             + ".html\r\n";
     return ini;
@@ -106,23 +106,29 @@ private slots:
         QCOMPARE(f.write(QByteArray(100, 'x')), qint64(-1));
     }
 
-    // Each writer meets ENOSPC part-way (one page is left free, the new content
-    // needs more): it reports the failure, the old file keeps every byte and
-    // nothing else is left on the disk.
+    // Each writer meets ENOSPC: a large file part-way (one page is left free,
+    // the new content needs more), a small one on a disk without a free page
+    // (where a buffered write seems to succeed and only the final flush
+    // fails). The writer reports the failure, the old file keeps every byte
+    // and nothing else is left on the disk.
     void writerKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("large");
         for (const char *w : {"shared writer", "shared copy", "project file", "settings value", "exported GIF",
-                              "split frames", "temporary copy", "applet file refresh"})
-            QTest::newRow(w) << QString::fromLatin1(w);
+                              "split frames", "temporary copy", "applet file refresh"}) {
+            QTest::addRow("%s, part-way", w) << QString::fromLatin1(w) << true;
+            QTest::addRow("%s, small file", w) << QString::fromLatin1(w) << false;
+        }
     }
     void writerKeepsTheOldFile()
     {
         QFETCH(QString, writer);
+        QFETCH(bool, large);
         MOUNT_OR_SKIP();
         ProgramDirFixture program;  // the sources stay on a disk with room
-        const QByteArray big = BigAnimation(3, 7);
-        QVERIFY2(big.size() > 3 * 4096, "the new content must need more than the free page");
+        const QByteArray big = large ? GifOfFrames(3, 7, 200, 160) : GifOfFrames(3, 7, 16, 12);
+        QVERIFY2(large ? big.size() > 3 * 4096 : big.size() < 4096, "the content is not of the size wanted");
         const QByteArray old = "the old content\n";
         const QString source = program.writeFile(QStringLiteral("source.gif"), big);
 
@@ -147,7 +153,7 @@ private slots:
             write = [&] {
                 QVector<GifFrame> frames(3);
                 frames[1].FileName = source;
-                frames[2].FileName = program.writeFile(QStringLiteral("second.gif"), BigAnimation(1, 40));
+                frames[2].FileName = program.writeFile(QStringLiteral("second.gif"), GifOfFrames(1, 40, large ? 200 : 16, large ? 160 : 12));
                 return ExportGif89a(frames, QStringLiteral("0"), true, target, &error);
             };
         } else if (writer == QLatin1String("split frames")) {
@@ -175,13 +181,13 @@ private slots:
             write = [=, this] { return RefreshFile(QStringLiteral("mova3simple.class"), disk->path(), classes); };
         }
         if (writer == QLatin1String("settings value")) {
-            QVERIFY(disk->put(GetFileName(target), UsedSettings()));
+            QVERIFY(disk->put(GetFileName(target), UsedSettings(large ? 9000 : 600)));
         } else if (writer != QLatin1String("temporary copy")) {
             QVERIFY(disk->put(QDir(disk->path()).relativeFilePath(target), old));
         }
         const QByteArray before = ReadBytes(target);
         const QStringList entries = disk->entries(QDir(disk->path()).relativeFilePath(GetDirectory(target)));
-        QVERIFY(disk->fill(4096));
+        QVERIFY(disk->fill(large ? 4096 : 0));
 
         QVERIFY(!write());
         QCOMPARE(ReadBytes(target), before);
@@ -198,8 +204,8 @@ private slots:
         if (writer == QLatin1String("settings value")) {
             QCOMPARE(GetIniStringFrom(target, QStringLiteral("General"), QStringLiteral("INI_GEN_TUTORIAL")),
                      QStringLiteral("Yes"));
-            QCOMPARE(GetIniStringFrom(target, QStringLiteral("URL History"), QStringLiteral("URL40")),
-                     QStringLiteral("https://www.example.org/pages/visit40.html"));
+            QCOMPARE(GetIniStringFrom(target, QStringLiteral("URL History"), QStringLiteral("URL4")),
+                     QStringLiteral("https://www.example.org/pages/visit4.html"));
         } else if (writer == QLatin1String("exported GIF")) {
             QCOMPARE(Decode(ReadBytes(target))->images.size(), qsizetype(2));
         } else if (writer == QLatin1String("split frames")) {
