@@ -17,6 +17,7 @@
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "support/fulldisk.h"
+#include "mainwindow_fixture.h"
 #include "support/testenv.h"
 #include "tst_gif_fixtures.h"
 
@@ -213,6 +214,114 @@ private slots:
         } else {
             QVERIFY(ReadBytes(target) == big);
         }
+    }
+
+    // The project through the real window: opened with the toolbar, one field
+    // typed into, then the close box or the toolbar's Save into a full disk.
+    // The save's message names the file and the cause; the window stays, its
+    // caption and the changed flag are as they were, and the disk holds what
+    // it held (the old project byte for byte, no class files, no leftovers).
+    void projectSaveOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Save over another project") << "save over";
+        QTest::newRow("Save to a new name") << "save new";
+    }
+    void projectSaveOnAFullDisk()
+    {
+        QFETCH(QString, how);
+        MOUNT_OR_SKIP();
+        MainWindowFixture f;
+        frmMain *w = f.w.get();
+        f.program.writeFile(QStringLiteral("mova3simple.class"), QByteArray(3000, 's'));
+        f.program.writeFile(QStringLiteral("mova3complex.class"), QByteArray(5000, 'c'));
+        const bool closeBox = how == QLatin1String("close box");
+        const QString project = closeBox ? disk->file(QStringLiteral("show.vk3")) : f.program.file("show.vk3");
+        const QString target = closeBox ? project : disk->file(QStringLiteral("other.vk3"));
+
+        // A small named project, saved while there was room, then opened.
+        AddFrameFile(f.picture(QStringLiteral("a.gif"), 40, 30, Qt::red));
+        SetProjectPath(project);
+        QVERIFY(SaveProject(0));
+        if (how == QLatin1String("save over"))
+            QVERIFY(disk->put(QStringLiteral("other.vk3"), "[General]\r\nsomething else\r\n"));
+        AnswerFileDialogs(project);
+        w->show();
+        w->elatool[2]->click();
+        QCOMPARE(w->windowTitle(), ProgramTitle + QStringLiteral(" - ") + project);
+        QTest::keyClicks(w->txtEffect[2], QStringLiteral("7"));
+        QVERIFY(ProjectDirty);
+
+        const QByteArray before = ReadBytes(target);
+        const QStringList entries = disk->entries();
+        const QString caption = w->windowTitle();
+        QVERIFY(disk->fill());
+        f.messages.messages.clear();
+        AnswerFileDialogs(target);
+        if (closeBox)
+            QVERIFY(!w->close());
+        else
+            w->elatool[3]->click();
+
+        QCOMPARE(f.messages.messages.size(), qsizetype(1));
+        QCOMPARE(f.messages.messages[0].text,
+                 QStringLiteral("The project could not be saved to ") + target + QStringLiteral(".") + CrLf + NoSpace);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), caption);
+        QVERIFY(ProjectDirty);
+        QCOMPARE(ReadBytes(target), before);
+        QCOMPARE(disk->entries(), entries);
+
+        // With room again the same step saves the edit.
+        disk->unfill();
+        f.messages.messages.clear();
+        if (closeBox)
+            QVERIFY(w->close());
+        else
+            w->elatool[3]->click();
+        QVERIFY(f.messages.messages.isEmpty());
+        QVERIFY(!ProjectDirty);
+        QVERIFY(ReadBytes(target).contains("7"));
+        QVERIFY(ReadBytes(target) != before);
+    }
+
+    // Ticking the tutorial's "Don't show" box with the program directory on a
+    // full disk loses that one value, silently; every other setting stays.
+    void tutorialBoxOnAFullDisk()
+    {
+        MOUNT_OR_SKIP();
+        SetProgramDir(disk->path());
+        IniFile = disk->file(QStringLiteral("velk.ini"));
+        MessageRecorder messages;
+        QVERIFY(disk->put(QStringLiteral("velk.ini"), UsedSettings(700)));
+        const QByteArray before = ReadBytes(IniFile);
+        QWidget main;
+        auto *option = new QCheckBox(&main);
+        option->setObjectName("chkOptions(2)");
+        MainForm = &main;
+        {
+            frmTutorial dlg;
+            QVERIFY(disk->fill());
+            dlg.chkTutorial->click();
+            QVERIFY(dlg.chkTutorial->isChecked());
+            QCOMPARE(ReadBytes(IniFile), before);
+            QCOMPARE(disk->entries(), QStringList{QStringLiteral("velk.ini")});
+            QVERIFY(messages.messages.isEmpty());
+
+            disk->unfill();
+            dlg.chkTutorial->click();
+            dlg.chkTutorial->click();
+            QCOMPARE(GetIniString("General", "INI_GEN_TUTORIAL"), QStringLiteral("Yes"));
+            for (const auto &[section, key, value] :
+                 {std::tuple{"File Locations", "Default Directory", "/home/ann/web"},
+                  std::tuple{"File Locations", "Default Browser", "/usr/bin/firefox"},
+                  std::tuple{"Web Server", "Host1", "www.example.net"},
+                  std::tuple{"URL History", "URL3", "https://www.example.org/pages/visit3.html"}})
+                QCOMPARE(GetIniString(QLatin1String(section), QLatin1String(key)), QLatin1String(value));
+        }
+        MainForm = nullptr;
+        SetProgramDir(QString());
     }
 };
 
