@@ -26,7 +26,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QHash>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -321,6 +324,79 @@ private slots:
                 QCOMPARE(GetIniString(QLatin1String(section), QLatin1String(key)), QLatin1String(value));
         }
         MainForm = nullptr;
+        SetProgramDir(QString());
+    }
+
+    // The conversion window with the program directory on the disk: a picture
+    // opened while there was room, then the disk fills. Save Gif and Save Jpeg
+    // over an older file say so and leave it; a picture opened or a preset
+    // chosen on the full disk says so and leaves no working copy of an
+    // earlier picture for a save to write out under the new one's name (the
+    // failed copy goes; another may be made in the space it gave back).
+    void conversionWindowOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("Save Gif") << "save gif";
+        QTest::newRow("Save Jpeg") << "save jpeg";
+        QTest::newRow("open a GIF") << "open gif";
+        QTest::newRow("open a JPEG") << "open jpeg";
+        QTest::newRow("JPEG preset") << "preset";
+    }
+    void conversionWindowOnAFullDisk()
+    {
+        QFETCH(QString, step);
+        MOUNT_OR_SKIP();
+        SetProgramDir(disk->path());
+        IniFile = disk->file(QStringLiteral("velk.ini"));
+        MessageRecorder messages;
+        QVERIFY(disk->put(QStringLiteral("first.gif"), GifOfFrames(1, 3, 60, 40)));
+        QVERIFY(disk->put(QStringLiteral("second.gif"), GifOfFrames(1, 9, 60, 40)));
+        QVERIFY(QImage(disk->file(QStringLiteral("second.gif"))).save(disk->file(QStringLiteral("second.jpg"))));
+        QVERIFY(disk->put(QStringLiteral("older.gif"), "an older file"));
+        QPointer<frmImageProc> win = frmImageProc::instance();
+        win->show();
+        AnswerFileDialogs(disk->file(QStringLiteral("first.gif")));
+        win->cmdOpenimg->click();
+        QVERIFY(messages.messages.isEmpty());
+        const QString workGif = disk->file(QStringLiteral("zxtmppic.gif"));
+        QVERIFY(QFileInfo(workGif).size() > 0);
+
+        const QString older = disk->file(QStringLiteral("older.gif"));
+        const QByteArray olderBytes = ReadBytes(older);
+        const QStringList entries = disk->entries();
+        QHash<QString, QByteArray> copies;
+        for (const QString &name : {QStringLiteral("zxtmppic.gif"), QStringLiteral("zxtmppic.jpg")})
+            copies[name] = ReadBytes(disk->file(name));
+        QVERIFY(disk->fill());
+        if (step == QLatin1String("save gif") || step == QLatin1String("save jpeg")) {
+            AnswerFileDialogs(older);
+            win->btnsave[step == QLatin1String("save gif") ? 1 : 0]->click();
+            QCOMPARE(ReadBytes(older), olderBytes);
+            QCOMPARE(disk->entries(), entries);
+        } else {
+            if (step == QLatin1String("preset")) {
+                win->rbJpeg[3]->click();
+            } else {
+                AnswerFileDialogs(disk->file(step == QLatin1String("open gif") ? QStringLiteral("second.gif")
+                                                                               : QStringLiteral("second.jpg")));
+                win->cmdOpenimg->click();
+            }
+            // A working copy is gone or made anew (in space the failed one
+            // gave back), never the earlier picture's: a save cannot write that.
+            // After a preset the GIF copy is still this picture's own.
+            for (const QString &name : {QStringLiteral("zxtmppic.gif"), QStringLiteral("zxtmppic.jpg")}) {
+                const QString copy = disk->file(name);
+                if (step == QLatin1String("preset") && name.endsWith(QLatin1String(".gif")))
+                    QCOMPARE(ReadBytes(copy), copies.value(name));
+                else
+                    QVERIFY2(!QFileInfo::exists(copy) || ReadBytes(copy) != copies.value(name), qPrintable(name));
+            }
+            for (const QString &name : disk->entries())
+                QVERIFY2(entries.contains(name), qPrintable(name));  // nothing half-written left behind
+        }
+        QCOMPARE(messages.messages.size(), qsizetype(1));
+        QCOMPARE(messages.messages[0].text, QStringLiteral("An error has occured writing the file."));
+        delete win.data();
         SetProgramDir(QString());
     }
 };
