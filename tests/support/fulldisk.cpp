@@ -24,10 +24,36 @@ QString &namespaceFailure()
 const char *const FillerName = ".filler";
 } // namespace
 
+namespace {
+bool writeProcFile(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return ok;
+}
+
+// Without the right to mount: a user namespace of its own, where this user
+// is root and may mount a tmpfs.
+bool enterUserNamespace()
+{
+    const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    writeProcFile("/proc/self/setgroups", "deny");
+    return writeProcFile("/proc/self/uid_map", "0 " + uid + " 1") && writeProcFile("/proc/self/gid_map", "0 " + gid + " 1");
+}
+} // namespace
+
 QString EnterPrivateMounts()
 {
-    if (::unshare(CLONE_NEWNS) != 0)
-        return namespaceFailure() = lastError("unshare(CLONE_NEWNS)");
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const QString failure = lastError("unshare(CLONE_NEWNS)");
+        if (!enterUserNamespace())
+            return namespaceFailure() = failure + QStringLiteral(", and ") + lastError("a user namespace");
+    }
     // Nothing mounted here is seen outside this program.
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return namespaceFailure() = lastError("making / private");
