@@ -1,6 +1,7 @@
 // A full disk: every file the program writes is whole or not written at all.
 // The disk is a small tmpfs in the test's own mount namespace, so each write
 // meets the kernel's own ENOSPC part-way through.
+#include "applet/preview.h"
 #include "applet/references.h"
 #include "editor/frmmain.h"
 #include "editor/mainwindow.h"
@@ -397,6 +398,48 @@ private slots:
         QCOMPARE(messages.messages.size(), qsizetype(1));
         QCOMPARE(messages.messages[0].text, QStringLiteral("An error has occured writing the file."));
         delete win.data();
+        SetProgramDir(QString());
+    }
+
+    // The browser preview with the temporary directory on a full disk: the
+    // page that cannot be written is reported and no browser is started;
+    // no part of a page, nor of a class file copy, is left behind.
+    void previewPageOnAFullDisk()
+    {
+        MOUNT_OR_SKIP();
+        MainWindowFixture f;
+        WriteIniString(QStringLiteral("General"), QStringLiteral("Disable DDE"), QStringLiteral("yes"));
+        const QString browser = f.program.writeFile(
+            QStringLiteral("browser.sh"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\"; mv \"$0.tmp\" \"$0.args\"\n");
+        QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        AddFrameFile(f.picture(QStringLiteral("a.gif"), 40, 30, Qt::red));
+        SetProjectPath(f.program.file(QStringLiteral("show.vk3")));
+        QVERIFY(SaveProject(0));
+
+        SetProgramDir(disk->path());  // and with it the temporary directory
+        QVERIFY(disk->put(QStringLiteral("mova3simple.class"), QByteArray(6000, 's')));
+        QVERIFY(disk->put(QStringLiteral("mova3complex.class"), QByteArray(6000, 'c')));
+        QVERIFY(QDir().mkpath(TempDir()));
+        QVERIFY(disk->put(QStringLiteral("temp/mova3simple.class"), "an older copy"));
+        QVERIFY(disk->fill());
+        ShowPreview(browser);
+        QCOMPARE(f.messages.messages.size(), qsizetype(1));
+        QVERIFY2(f.messages.messages[0].text.startsWith(QStringLiteral("Velk was unable to write the preview page ")),
+                 qPrintable(f.messages.messages[0].text));
+        QCOMPARE(disk->entries(QStringLiteral("temp")), QStringList{QStringLiteral("mova3simple.class")});
+        QCOMPARE(ReadBytes(disk->file(QStringLiteral("temp/mova3simple.class"))), QByteArray("an older copy"));
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(browser + QStringLiteral(".args")));
+
+        // With room the page is written whole and handed to the browser.
+        disk->unfill();
+        f.messages.messages.clear();
+        ShowPreview(browser);
+        QVERIFY(f.messages.messages.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(browser + QStringLiteral(".args")), 5000);
+        const QString page = QString::fromLocal8Bit(ReadBytes(browser + QStringLiteral(".args"))).trimmed();
+        QVERIFY2(ReadBytes(page).endsWith("</HTML>\r\n"), qPrintable(page));
+        QCOMPARE(ReadBytes(disk->file(QStringLiteral("temp/mova3simple.class"))), QByteArray(6000, 's'));
         SetProgramDir(QString());
     }
 };
