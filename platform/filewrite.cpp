@@ -29,17 +29,6 @@ QString resolvedTarget(const QString &path)
     return path;
 }
 
-void syncDirectoryOf(const QByteArray &file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    const QByteArray dir = slash > 0 ? file.left(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);  // the rename itself is done; a directory that cannot sync changes nothing
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 FileReplacer::FileReplacer(const QString &path) : target_(resolvedTarget(path)) {}
@@ -68,9 +57,12 @@ bool FileReplacer::open()
     const bool existed = ::stat(target.constData(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode))
         return fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    // A file the user may not write stays so, although its folder would let it be replaced.
+    if (existed && ::access(target.constData(), W_OK) != 0)
+        return fail(errno);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = target.left(slash + 1);
-    const QByteArray name = target.mid(slash + 1);
+    const QByteArray name = target.mid(slash + 1).left(200);  // room for the suffix within a name's limit
     // A hidden name beside the target, so the rename stays on one file system.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = dir + '.' + name + '.'
@@ -135,8 +127,9 @@ bool FileReplacer::commit()
         cancel();
         return false;
     }
+    // The folder is not synced: after a crash it holds the old file or the new
+    // one, each of them whole.
     temp_.clear();
-    syncDirectoryOf(QFile::encodeName(target_));
     return true;
 }
 

@@ -111,6 +111,38 @@ private slots:
         QCOMPARE(f.write(QByteArray(100, 'x')), qint64(-1));
     }
 
+    // What the replaced file was stays: its permissions, a symbolic link to
+    // it; what cannot be replaced (a folder, a missing folder) fails with the
+    // cause and leaves nothing behind.
+    void replacingKeepsWhatTheFileWas()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.txt"));
+        QVERIFY(WriteFileReplacing(file, "one"));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(WriteFileReplacing(file, "two"));
+        QCOMPARE(ReadBytes(file), QByteArray("two"));
+        QCOMPARE(QFile::permissions(file) & QFile::Permissions(0xF0FF), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(file, link));
+        QVERIFY(WriteFileReplacing(link, "three"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadBytes(file), QByteArray("three"));
+
+        QString error;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QVERIFY(!WriteFileReplacing(dir.filePath(QStringLiteral("folder")), "four", &error));
+        QCOMPARE(error, QStringLiteral("Is a directory"));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+        QVERIFY(!WriteFileReplacing(dir.filePath(QStringLiteral("missing/b.txt")), "five", &error));
+        QCOMPARE(error, QStringLiteral("No such file or directory"));
+        QVERIFY(!CopyFileReplacing(dir.filePath(QStringLiteral("missing.txt")), file, &error));
+        QCOMPARE(ReadBytes(file), QByteArray("three"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("a.txt"), QStringLiteral("folder"), QStringLiteral("link.txt")}));
+    }
+
     // Each writer meets ENOSPC: a large file part-way (one page is left free,
     // the new content needs more), a small one on a disk without a free page
     // (where a buffered write seems to succeed and only the final flush
