@@ -122,7 +122,8 @@ private slots:
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY(WriteFileReplacing(file, "two"));
         QCOMPARE(ReadBytes(file), QByteArray("two"));
-        QCOMPARE(QFile::permissions(file) & QFile::Permissions(0xF0FF), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(QFile::permissions(file) & QFile::Permissions(0xF0FF),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
         const QString link = dir.filePath(QStringLiteral("link.txt"));
         QVERIFY(QFile::link(file, link));
@@ -187,12 +188,11 @@ private slots:
             };
         } else if (writer == QLatin1String("exported GIF")) {
             target = disk->file(QStringLiteral("movie.gif"));
-            write = [&] {
-                QVector<GifFrame> frames(3);
-                frames[1].FileName = source;
-                frames[2].FileName = program.writeFile(QStringLiteral("second.gif"), GifOfFrames(1, 40, large ? 200 : 16, large ? 160 : 12));
-                return ExportGif89a(frames, QStringLiteral("0"), true, target, &error);
-            };
+            QVector<GifFrame> frames(3);
+            frames[1].FileName = source;
+            frames[2].FileName = program.writeFile(QStringLiteral("second.gif"),
+                                                   GifOfFrames(1, 40, large ? 200 : 16, large ? 160 : 12));
+            write = [=, &error] { return ExportGif89a(frames, QStringLiteral("0"), true, target, &error); };
         } else if (writer == QLatin1String("split frames")) {
             // The program directory, and with it the temporary directory, is on the full disk.
             SetProgramDir(disk->path());
