@@ -87,10 +87,35 @@ bool FileReplacer::open()
     return true;
 }
 
+namespace {
+constexpr qsizetype BufferSize = 64 * 1024;
+}
+
 bool FileReplacer::write(const char *data, qsizetype n)
 {
     if (failed_ || fd_ < 0)
         return failed_ ? false : fail(EBADF);
+    if (buffer_.size() + n <= BufferSize) {
+        buffer_.append(data, n);
+        return true;
+    }
+    if (!flushBuffer())
+        return false;
+    if (n >= BufferSize)
+        return writeOut(data, n);
+    buffer_.append(data, n);
+    return true;
+}
+
+bool FileReplacer::flushBuffer()
+{
+    const bool ok = writeOut(buffer_.constData(), buffer_.size());
+    buffer_.clear();
+    return ok;
+}
+
+bool FileReplacer::writeOut(const char *data, qsizetype n)
+{
     while (n > 0) {
         const ssize_t done = ::write(fd_, data, size_t(n));
         if (done < 0) {
@@ -115,8 +140,8 @@ bool FileReplacer::commit()
         return false;
     }
     // A delayed write error surfaces at the sync or the close at the latest.
-    bool ok = true;
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    bool ok = flushBuffer();
+    if (ok && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         ok = fail(errno);
     if (::close(fd_) != 0 && ok)
         ok = fail(errno);
@@ -143,6 +168,7 @@ void FileReplacer::cancel()
         ::unlink(temp_.constData());
         temp_.clear();
     }
+    buffer_.clear();
 }
 
 bool WriteFileReplacing(const QString &path, const QByteArray &data, QString *error)

@@ -15,7 +15,8 @@ public:
     FileReplacer &operator=(const FileReplacer &) = delete;
 
     bool open();
-    // All n bytes reach the file, or false.
+    // All n bytes are taken (small pieces are gathered first), or false;
+    // a failure of a gathered piece shows at the latest in commit().
     bool write(const char *data, qsizetype n);
     bool write(const QByteArray &data) { return write(data.constData(), data.size()); }
     // Syncs and closes the new file and renames it over the target; false
@@ -27,7 +28,10 @@ public:
 
 private:
     bool fail(int err);
+    bool writeOut(const char *data, qsizetype n);
+    bool flushBuffer();
     QString target_;
+    QByteArray buffer_;  // small pieces gathered into whole writes
     QByteArray temp_;
     int fd_ = -1;
     bool failed_ = false;
