@@ -279,7 +279,7 @@ QString CopyToDir(const QString &path, const QString &tempDir)
     if (known && made.isFile() && copy.sourceSize == source.size() && copy.sourceTime == source.lastModified()
         && copy.copySize == made.size() && copy.copyTime == made.lastModified())
         return copy.name;
-    if (!CopyFileReplacing(path, target))
+    if (!CopyFileReplacing(path, target, nullptr, Durability::Unsynced))
         return copy.name;
     const QFileInfo fresh(target);
     copy.sourceSize = source.size();

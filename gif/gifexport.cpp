@@ -178,7 +178,7 @@ GifWriteResult WriteGif89a(const QVector<ExportFrame> &frames, const ExportOptio
     ParsedFrames parsed;
     if (!parseFrames(frames, parsed, badFrame))
         return GifWriteResult::BadFrame;
-    FileReplacer file(path);
+    FileReplacer file(path, Durability::Unsynced);  // made again from the frames at any time
     if (!file.open())
         return GifWriteResult::WriteFailed;
     FileSink sink{file};
@@ -237,7 +237,7 @@ std::optional<QByteArray> EncodeGif8(const QImage &image)
 std::optional<QByteArray> SaveAs8BitGif(const QString &imagePath, const QString &gifPath)
 {
     const std::optional<QByteArray> bytes = EncodeGif8(QImage(imagePath));
-    if (!bytes || !WriteFileReplacing(gifPath, *bytes))
+    if (!bytes || !WriteFileReplacing(gifPath, *bytes, nullptr, Durability::Unsynced))
         return std::nullopt;
     return bytes;
 }

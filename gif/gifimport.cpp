@@ -87,7 +87,7 @@ GifImportResult ImportAnimatedGif(const QString &filePath)
     for (qsizetype n = 0; n < count; ++n) {
         const QString path = FrameFilePath(filePath, n + 1);
         const FramePieces p = framePieces(*data, *gif, n);
-        FileReplacer file(path);
+        FileReplacer file(path, Durability::Unsynced);
         bool ok = file.open();
         for (int i = 0; ok && i < 4; ++i)
             ok = file.write(p.parts[i], p.sizes[i]);

@@ -232,7 +232,7 @@ bool WriteCopy(const std::optional<QByteArray> &data, const QString &path)
 {
     if (!data || path.isEmpty())
         return false;
-    if (WriteFileReplacing(path, *data))
+    if (WriteFileReplacing(path, *data, nullptr, Durability::Unsynced))
         return true;
     QFile::remove(path);
     CopyFailures::note();

@@ -31,7 +31,10 @@ QString resolvedTarget(const QString &path)
 
 } // namespace
 
-FileReplacer::FileReplacer(const QString &path) : target_(resolvedTarget(path)) {}
+FileReplacer::FileReplacer(const QString &path, Durability durability)
+    : target_(resolvedTarget(path)), durability_(durability)
+{
+}
 
 FileReplacer::~FileReplacer()
 {
@@ -141,7 +144,7 @@ bool FileReplacer::commit()
     }
     // A delayed write error surfaces at the sync or the close at the latest.
     bool ok = flushBuffer();
-    if (ok && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    if (ok && durability_ == Durability::Synced && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         ok = fail(errno);
     if (::close(fd_) != 0 && ok)
         ok = fail(errno);
@@ -171,16 +174,16 @@ void FileReplacer::cancel()
     buffer_.clear();
 }
 
-bool WriteFileReplacing(const QString &path, const QByteArray &data, QString *error)
+bool WriteFileReplacing(const QString &path, const QByteArray &data, QString *error, Durability durability)
 {
-    FileReplacer file(path);
+    FileReplacer file(path, durability);
     const bool ok = file.open() && file.write(data) && file.commit();
     if (!ok && error)
         *error = file.errorString();
     return ok;
 }
 
-bool CopyFileReplacing(const QString &source, const QString &target, QString *error)
+bool CopyFileReplacing(const QString &source, const QString &target, QString *error, Durability durability)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -188,7 +191,7 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *er
             *error = in.errorString();
         return false;
     }
-    FileReplacer out(target);
+    FileReplacer out(target, durability);
     bool ok = out.open();
     QByteArray block(64 * 1024, Qt::Uninitialized);
     while (ok) {

@@ -6,10 +6,18 @@
 #include <QByteArray>
 #include <QString>
 
+// Whether the new file is synced to the disk before the rename. Either way
+// a reader sees the old file or the whole new one; the sync is for a crash
+// or power loss, and costs time. Files the program makes again from the
+// project (the temporary directory, working copies, an exported GIF) go
+// unsynced; the project, the settings and other files of the user's own
+// are synced.
+enum class Durability { Synced, Unsynced };
+
 class FileReplacer {
 public:
     // Writes to a new file beside path (a symbolic link's target is the file replaced).
-    explicit FileReplacer(const QString &path);
+    explicit FileReplacer(const QString &path, Durability durability = Durability::Synced);
     ~FileReplacer();  // an uncommitted new file is removed
     FileReplacer(const FileReplacer &) = delete;
     FileReplacer &operator=(const FileReplacer &) = delete;
@@ -31,6 +39,7 @@ private:
     bool writeOut(const char *data, qsizetype n);
     bool flushBuffer();
     QString target_;
+    Durability durability_;
     QByteArray buffer_;  // small pieces gathered into whole writes
     QByteArray temp_;
     int fd_ = -1;
@@ -40,8 +49,10 @@ private:
 
 // Replaces the file's content with data, only once all of it is written;
 // false (the old file, if any, left in place) when that fails.
-bool WriteFileReplacing(const QString &path, const QByteArray &data, QString *error = nullptr);
+bool WriteFileReplacing(const QString &path, const QByteArray &data, QString *error = nullptr,
+                        Durability durability = Durability::Synced);
 
 // Copies source's bytes to target the same way: target is either the old
 // file or the whole copy, never part of it.
-bool CopyFileReplacing(const QString &source, const QString &target, QString *error = nullptr);
+bool CopyFileReplacing(const QString &source, const QString &target, QString *error = nullptr,
+                       Durability durability = Durability::Synced);
