@@ -108,7 +108,7 @@ void ShowPreview(QString browser)
 
     HtmlText = PreviewPageText(HtmlText);
     const QString page = QDir(AppTempDir).filePath(PreviewPageName(QTime::currentTime()));
-    if (!WriteFileReplacing(page, HtmlText.toLocal8Bit())) {
+    if (!WriteFileReplacing(page, HtmlText.toLocal8Bit(), nullptr, Durability::Unsynced)) {
         ShowError(QStringLiteral("Velk was unable to write the preview page %1.").arg(page));
         ResetPointer();
         return;

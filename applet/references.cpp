@@ -1,5 +1,6 @@
 #include "applet/references.h"
 
+#include "platform/filewrite.h"
 #include "project/model.h"
 #include "shell/files.h"
 #include "shell/globals.h"
@@ -278,24 +279,6 @@ QString freeName(const QString &name, const QString &dir, const QHash<QString, T
     }
 }
 
-// Copies source over target; the old target goes only once the copy is complete.
-bool copyReplacing(const QString &source, const QString &target)
-{
-    const QFileInfo t(target);
-    const QString fresh = t.dir().filePath(QStringLiteral(".%1.new").arg(t.fileName()));
-    QFile::remove(fresh);
-    if (!QFile::copy(source, fresh)) {
-        QFile::remove(fresh);
-        return false;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(fresh, target)) {
-        QFile::remove(fresh);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString CopyToDir(const QString &path, const QString &tempDir)
@@ -337,7 +320,7 @@ QString CopyToDir(const QString &path, const QString &tempDir)
     if (known && made.isFile() && copy.sourceSize == source.size() && copy.sourceTime == source.lastModified()
         && copy.copySize == made.size() && copy.copyTime == made.lastModified())
         return copy.name;
-    if (!copyReplacing(path, target))
+    if (!CopyFileReplacing(path, target, nullptr, Durability::Unsynced))
         return copy.name;
     const QFileInfo fresh(target);
     copy.sourceSize = source.size();
@@ -394,24 +377,17 @@ bool RefreshFile(const QString &name, const QString &targetDir, const QString &p
         return QFileInfo(target).isFile();
     }
 
-    // Copy beside the target first; only a complete copy replaces the old file.
-    const QString fresh = QDir(targetDir).filePath(QStringLiteral(".%1.new").arg(name));
-    QFile::remove(fresh);
-    if (!QFile::copy(source, fresh)) {
-        QFile::remove(fresh);
+    // Only a complete copy replaces the old file; one whose name differs in
+    // case goes once the copy is in place.
+    if (!CopyFileReplacing(source, target))
         return false;
-    }
-    if (!existing.isEmpty() && !QFile::remove(existing)) {
-        QFile::remove(fresh);
-        return false;
-    }
-    if (existing != target)
-        QFile::remove(target);
-    if (!QFile::rename(fresh, target)) {
-        QFile::remove(fresh);
-        return false;
-    }
-    return true;
+    if (existing.isEmpty() || existing == target)
+        return true;
+    // Two entries only where the file system tells the names apart.
+    const QStringList names = QDir(targetDir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (!names.contains(GetFileName(existing), Qt::CaseSensitive) || !names.contains(name, Qt::CaseSensitive))
+        return true;
+    return QFile::remove(existing);
 }
 
 QString CurrentDocumentPath()

@@ -82,7 +82,7 @@ void frmMain::Make_PreviewFile()
         return;
 
     const QString page = JoinPath(AppTempDir, PreviewPageName(QTime::currentTime()));
-    if (!WriteFileReplacing(page, PreviewPageBytes(HtmlText))) {
+    if (!WriteFileReplacing(page, PreviewPageBytes(HtmlText), nullptr, Durability::Unsynced)) {
         // Nothing is handed to the container: it would show a missing or old page.
         ShowError(QStringLiteral("Velk was unable to write the preview page %1.").arg(page));
         return;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 #include <cmath>
 #include <gif_lib.h>
 #include <vector>
@@ -84,10 +83,10 @@ struct ByteSink {
 };
 
 // Writes straight to a file, whose own buffer takes the small pieces.
-struct DeviceSink {
-    QIODevice &device;
+struct FileSink {
+    FileReplacer &file;
     bool ok = true;
-    void append(const char *p, qsizetype n) { ok = ok && device.write(p, n) == n; }
+    void append(const char *p, qsizetype n) { ok = ok && file.write(p, n); }
 };
 
 template <class Sink>
@@ -179,16 +178,12 @@ GifWriteResult WriteGif89a(const QVector<ExportFrame> &frames, const ExportOptio
     ParsedFrames parsed;
     if (!parseFrames(frames, parsed, badFrame))
         return GifWriteResult::BadFrame;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileReplacer file(path, Durability::Unsynced);  // made again from the frames at any time
+    if (!file.open())
         return GifWriteResult::WriteFailed;
-    DeviceSink sink{file};
+    FileSink sink{file};
     emitGif(parsed, options, sink);
-    if (!sink.ok) {
-        file.cancelWriting();
-        return GifWriteResult::WriteFailed;
-    }
-    return file.commit() ? GifWriteResult::Written : GifWriteResult::WriteFailed;
+    return sink.ok && file.commit() ? GifWriteResult::Written : GifWriteResult::WriteFailed;
 }
 
 namespace {
@@ -242,7 +237,7 @@ std::optional<QByteArray> EncodeGif8(const QImage &image)
 std::optional<QByteArray> SaveAs8BitGif(const QString &imagePath, const QString &gifPath)
 {
     const std::optional<QByteArray> bytes = EncodeGif8(QImage(imagePath));
-    if (!bytes || !WriteFileReplacing(gifPath, *bytes))
+    if (!bytes || !WriteFileReplacing(gifPath, *bytes, nullptr, Durability::Unsynced))
         return std::nullopt;
     return bytes;
 }

@@ -1,5 +1,6 @@
 #include "gif/gifimport.h"
 
+#include "platform/filewrite.h"
 #include "shell/files.h"
 #include "shell/globals.h"
 
@@ -80,24 +81,19 @@ GifImportResult ImportAnimatedGif(const QString &filePath)
     if (count == 0)
         return result;
 
-    // Temporary files: written in place, each removed again when its write fails.
+    // Temporary files: each one whole, or the import fails.
     QDir().mkpath(TempDir());
     result.FrameFiles.resize(count + 1);
     for (qsizetype n = 0; n < count; ++n) {
         const QString path = FrameFilePath(filePath, n + 1);
         const FramePieces p = framePieces(*data, *gif, n);
-        QFile file(path);
-        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        FileReplacer file(path, Durability::Unsynced);
+        bool ok = file.open();
         for (int i = 0; ok && i < 4; ++i)
-            ok = file.write(p.parts[i], p.sizes[i]) == p.sizes[i];
-        ok = ok && file.write("\x3B\x00", 2) == 2;
-        ok = ok && file.flush();
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
-        if (!ok) {
-            QFile::remove(path);
+            ok = file.write(p.parts[i], p.sizes[i]);
+        ok = ok && file.write("\x3B\x00", 2) && file.commit();
+        if (!ok)
             return failed;
-        }
         result.FrameFiles[n + 1].FileName = path;
     }
     return result;

@@ -5,6 +5,7 @@
 #include "images/conversion.h"
 #include "images/filemanager.h"
 #include "platform/accessible.h"
+#include "platform/filewrite.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "project/model.h"
@@ -656,7 +657,7 @@ void frmFiles::ImportGif89a()
                 break;
             // Never over another file: the target is free, the same bytes, or the frame itself.
             const QString target = ImportCopyTarget(project, frame);
-            const bool ready = QFileInfo::exists(target) || QFile::copy(frame, target);
+            const bool ready = QFileInfo::exists(target) || CopyFileReplacing(frame, target);
             if (ready)
                 AddFrameFile(target);
             else

@@ -203,9 +203,40 @@ std::optional<QString> RunSaveDialog(QWidget *owner, const SaveSetup &s)
     return dlg.selectedFiles().first();
 }
 
+// Working copies that could not be written in one command (opening a
+// picture runs a preset too) are told of once, when the command ends.
+class CopyFailures {
+public:
+    CopyFailures()
+    {
+        if (depth_++ == 0)
+            failed_ = false;
+    }
+    ~CopyFailures()
+    {
+        if (--depth_ == 0 && failed_)
+            MsgBox(QStringLiteral("An error has occured writing the file."));
+    }
+    CopyFailures(const CopyFailures &) = delete;
+    CopyFailures &operator=(const CopyFailures &) = delete;
+    static void note() { failed_ = true; }
+
+private:
+    static inline int depth_ = 0;
+    static inline bool failed_ = false;
+};
+
+// A working copy that cannot be written (a full disk) goes, so that no copy
+// of an earlier picture stands in for this one.
 bool WriteCopy(const std::optional<QByteArray> &data, const QString &path)
 {
-    return data && !path.isEmpty() && WriteFileReplacing(path, *data);
+    if (!data || path.isEmpty())
+        return false;
+    if (WriteFileReplacing(path, *data, nullptr, Durability::Unsynced))
+        return true;
+    QFile::remove(path);
+    CopyFailures::note();
+    return false;
 }
 
 } // namespace
@@ -451,6 +482,7 @@ void frmImageProc::cmdOpenimg_Click()
     if (!cmdlgPic->ShowOpen())
         return;
     const QString path = cmdlgPic->FileName;
+    const CopyFailures failures;
     const QImage picture = LoadPicture(path);
     if (picture.isNull()) {
         ShowNoPicture();
@@ -533,6 +565,7 @@ void frmImageProc::lblFile_Change()
 
 void frmImageProc::LoadProcImage()
 {
+    const CopyFailures failures;
     const QString path = lblFile->text();
     SetBusyPointer();
     const QString ext = LastExtension(path).toLower();
@@ -583,6 +616,8 @@ void frmImageProc::LoadProcImage()
                         ldjpeg->setPicture(saved);
                         WriteCopy(EncodePictureGif8(saved), gifPath);
                     }
+                } else {
+                    QFile::remove(gifPath);  // made from the JPEG copy: not this picture's
                 }
             }
             const QImage gif = LoadPicture(gifPath);
@@ -631,6 +666,7 @@ void frmImageProc::ShowImageInfo(const QString &sWhich)
 
 void frmImageProc::rbJpeg_Click(int index)
 {
+    const CopyFailures failures;
     const double p = JpegPresetPercent(rbJpeg[index]->text());
     // Every preset starts from the original, never from the last JPEG copy.
     if (!ledOpen->picture().isNull())

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 // The file is handled as bytes: a write splices its one line into the file's
@@ -51,7 +52,7 @@ bool readFile(const QString &file, QByteArray *all)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     *all = f.readAll();
-    return true;
+    return f.error() == QFileDevice::NoError;
 }
 
 QByteArrayView trimmed(QByteArrayView s)
@@ -167,8 +168,10 @@ bool WriteProfileString(const QString &file, const QString &section, const QStri
         return false;
     const QByteArray entry = (k + QLatin1Char('=') + oneLine(value)).toUtf8();
 
+    // A file that is there but cannot be read is never replaced by this one entry.
     QByteArray all;
-    readFile(file, &all);
+    if (!readFile(file, &all) && QFileInfo::exists(file))
+        return false;
     const QList<Line> lines = splitLines(all);
     // New lines end as the file's lines do (CR LF in a new file).
     QByteArray eol = "\r\n";

@@ -1,5 +1,6 @@
 #include "project/projectfile.h"
 
+#include "platform/filewrite.h"
 #include "project/projectformat.h"
 #include "project/rebase.h"
 #include "shell/files.h"
@@ -7,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -30,7 +30,7 @@ void CopyClassFiles(const QString &dir)
         const QString target = JoinPath(dir, QString::fromLatin1(name));
         if (QFileInfo::exists(target))
             continue;
-        QFile::copy(JoinPath(ProgramDir(), QString::fromLatin1(name)), target);
+        CopyFileReplacing(JoinPath(ProgramDir(), QString::fromLatin1(name)), target);
     }
 }
 
@@ -51,17 +51,7 @@ bool ReadProjectFile(const QString &path, QByteArray &bytes)
 bool WriteProjectFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     // The old file is replaced only once the new one is complete.
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written)
-        written = file.write(bytes) == bytes.size();
-    if (written)
-        written = file.commit();
-    else
-        file.cancelWriting();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    return WriteFileReplacing(path, bytes, error);
 }
 
 bool RebaseProjectReferences(MainFields &f, QVector<Animation> &anims, const QString &from, const QString &to)

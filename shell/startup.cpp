@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "editor/frmmain.h"
+#include "platform/filewrite.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/sessionend.h"
@@ -59,11 +60,8 @@ void EndSession()
 // the program, even when nothing has been set yet.
 void ensureProgramFiles()
 {
-    if (!QFileInfo::exists(IniFile)) {
-        QFile ini(IniFile);
-        if (ini.open(QIODevice::WriteOnly))
-            ini.close();
-    }
+    if (!QFileInfo::exists(IniFile))
+        WriteFileReplacing(IniFile, QByteArray());
     QDir().mkpath(TempDir());
 }
 } // namespace
