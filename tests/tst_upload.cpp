@@ -1058,8 +1058,9 @@ private slots:
             QVERIFY2(took < 3000, qPrintable(QString::number(took)));
             QVERIFY(!w->isVisible());
             QCOMPARE(s.messageTexts(), QStringList());
+            // The server took every byte but never confirmed the file.
             if (mode == QLatin1String("stall"))
-                QCOMPARE(shownProgress, 100);
+                QCOMPARE(shownProgress, 99);
         } else {
             QVERIFY2(took < 4000, qPrintable(QString::number(took)));
             QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.\r\n\r\nThese files "
