@@ -58,7 +58,7 @@ bool isAbsolute(const QString &dir) { return dir.startsWith(QLatin1Char('/')); }
 
 // The parts of a directory path, "." and ".." resolved where they can be
 // ("..", above a relative start, stays).
-QStringList dirParts(const QString &dir)
+QStringList dirParts(const QString &dir, bool absolute)
 {
     QStringList out;
     for (const QString &part : dir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -68,7 +68,7 @@ QStringList dirParts(const QString &dir)
             out.removeLast();
             continue;
         }
-        if (part == QLatin1String("..") && isAbsolute(dir))
+        if (part == QLatin1String("..") && absolute)
             continue;  // nothing is above the root
         out << part;
     }
@@ -137,18 +137,20 @@ QString DirectoryFromPwdReply(const QString &text)
 QString JoinRemoteDirectory(const QString &from, const QString &path)
 {
     if (isAbsolute(path))
-        return joinParts(dirParts(path), true);
-    return joinParts(dirParts(from + QLatin1Char('/') + path), isAbsolute(from));
+        return joinParts(dirParts(path, true), true);
+    return joinParts(dirParts(from + QLatin1Char('/') + path, isAbsolute(from)), isAbsolute(from));
 }
 
 QString RemoteDirectoryMove(const QString &from, const QString &to)
 {
     if (isAbsolute(to))
-        return joinParts(dirParts(to), true);
+        return joinParts(dirParts(to, true), true);
     if (isAbsolute(from))
         return QString();  // a directory named relative to a start the server never named
-    const QStringList a = dirParts(from);
-    const QStringList b = dirParts(to);
+    const QStringList a = dirParts(from, false);
+    const QStringList b = dirParts(to, false);
+    if (a == b)
+        return QStringLiteral(".");
     qsizetype common = 0;
     while (common < a.size() && common < b.size() && a[common] == b[common]
            && a[common] != QLatin1String(".."))
@@ -231,6 +233,7 @@ void FtpClient::Connect()
     ended_ = false;
     log_.clear();
     currentDir_.clear();
+    dirNamed_ = false;
     // What one server refused says nothing of the next one.
     epsvRefused_ = false;
     mlstRefused_ = false;
@@ -310,6 +313,7 @@ void FtpClient::loginStep(int code, const QString &text)
         // A server that names no directory leaves the login directory as the
         // start that later changes are counted from.
         currentDir_ = code == 257 ? DirectoryFromPwdReply(text) : QString();
+        dirNamed_ = !currentDir_.isEmpty();
         loginTimer_->stop();
         login_ = Login::Idle;
         connected_ = true;
@@ -622,6 +626,7 @@ void FtpClient::refreshDirectory(const QString &path)
     // Where the server does not say, the client counts the change itself, so
     // that it never takes another directory for the one it is in.
     currentDir_ = named.isEmpty() ? JoinRemoteDirectory(currentDir_, path) : named;
+    dirNamed_ = dirNamed_ || !named.isEmpty();
     error_ = NoError;
 }
 

@@ -89,6 +89,9 @@ public:
     // from the last one it named; relative to the login directory ("" for
     // that one itself) when the server never named one.
     QString CurrentDirectory() const { return currentDir_; }
+    // False while CurrentDirectory() is relative to a login directory the
+    // server never named.
+    bool DirectoryNamed() const { return dirNamed_; }
     // Changes to dir, a CurrentDirectory() of this session; nothing when the
     // session is there already.
     bool ReturnTo(const QString &dir);
@@ -188,5 +191,6 @@ private:
     int error_ = 0;
     QString errorText_;
     QString currentDir_;
+    bool dirNamed_ = false;
     QStringList log_;
 };

@@ -793,14 +793,14 @@ void frmUpload::SendFiles()
         }
         if (!IsSupportEntry(entry)) {
             // Back to the host directory; a file must not land anywhere else.
-            if (ftp->CurrentDirectory() != RemoteRoot && !ftp->ChangeDirectory(RemoteRoot)) {
+            if (!ftp->ReturnTo(RemoteRoot)) {
                 notSent_ << NotSentLine(i + 1, local, SessionFailure(QStringLiteral("no directory ") + RemoteRoot));
                 continue;
             }
             if (!chkTranslateSlashes->isChecked()) {
                 // Into the file's own directory, then the bare name.
                 const QString dir = RemoteDirPart(remote);
-                if (!dir.isEmpty() && dir != ftp->CurrentDirectory() && !ftp->ChangeDirectory(dir)) {
+                if (!dir.isEmpty() && !ftp->ChangeDirectory(dir)) {
                     // The bare name would land in the wrong directory.
                     notSent_ << NotSentLine(i + 1, local, QStringLiteral("no directory ") + dir);
                     continue;
@@ -844,8 +844,7 @@ void frmUpload::command1_Click()
             break;
         }
         // Every path is relative to the host directory.
-        if (ftp->CurrentDirectory() != RemoteRoot)
-            ftp->ChangeDirectory(RemoteRoot);
+        ftp->ReturnTo(RemoteRoot);
         bool found = ftp->Error() == 0;
         if (found) {
             ftp->RemoteFile = path;
@@ -889,7 +888,7 @@ bool frmUpload::EnterHostDirectory()
     const QString hostDir = txtRemoteDirectory->text();
     if (rootRecorded_ && hostDir == rootHostDir_) {
         // An earlier send may have left the session in one of its subdirectories.
-        if (ftp->CurrentDirectory() == RemoteRoot || ftp->ChangeDirectory(RemoteRoot))
+        if (ftp->ReturnTo(RemoteRoot))
             return true;
         if (!unloaded_)
             MsgBox(QStringLiteral("Could not change to ") + hostDir);
@@ -899,9 +898,7 @@ bool frmUpload::EnterHostDirectory()
     rootRecorded_ = false;
     ftp->SetError(0);
     // The box names its directory from the login directory.
-    bool ok = true;
-    if (!loginDir_.isEmpty() && ftp->CurrentDirectory() != loginDir_)
-        ok = ftp->ChangeDirectory(loginDir_);
+    bool ok = ftp->ReturnTo(loginDir_);
     if (ok && !hostDir.isEmpty()) {
         FTPStatus(QStringLiteral("Changing Directory..."));
         ok = ftp->ChangeDirectory(hostDir);
@@ -913,7 +910,9 @@ bool frmUpload::EnterHostDirectory()
         return false;
     }
     RemoteRoot = ftp->CurrentDirectory();
-    if (!RemoteRoot.startsWith(QLatin1Char('/')))
+    // A directory counted from an unnamed login directory stays relative to
+    // it: "/" in front would name another one.
+    if (ftp->DirectoryNamed() && !RemoteRoot.startsWith(QLatin1Char('/')))
         RemoteRoot.prepend(QLatin1Char('/'));
     lblRemoteDir->setText(RemoteRoot);
     rootHostDir_ = hostDir;
