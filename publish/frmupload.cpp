@@ -43,6 +43,9 @@ namespace {
 constexpr int kTwips = 15;
 constexpr int Px(int twips) { return twips / kTwips; }
 constexpr int kDeleteKey = 46;
+// ms between two paintings of the labels and the bar while files are sent:
+// painting each file's state would cost more than sending a small file.
+constexpr int kPaintInterval = 40;
 const QChar Tab = QLatin1Char('\t');
 
 const QString HostSection = QStringLiteral("HOSTCOMBO");
@@ -145,8 +148,10 @@ QString NotSentLine(int number, const QString &local, const QString &why = QStri
 
 } // namespace
 
-frmUpload::frmUpload(QWidget *parent) : QDialog(parent), ftp(new FtpClient(this))
+frmUpload::frmUpload(QWidget *parent) : QDialog(parent), ftp(new FtpClient(this)), paintTimer_(new QTimer(this))
 {
+    paintTimer_->setSingleShot(true);
+    connect(paintTimer_, &QTimer::timeout, this, [this] { PaintSendState(); });
     setObjectName(QStringLiteral("frmUpload"));
     setWindowTitle(QStringLiteral("Auto Upload"));
     setModal(true);
@@ -424,7 +429,15 @@ void frmUpload::SetupFromSettings()
 
 void frmUpload::SetOurTabs() {}
 
-void frmUpload::FTPStatus(const QString &sStatus) { lblftpstatus->setText(sStatus); }
+void frmUpload::FTPStatus(const QString &sStatus)
+{
+    if (sending_) {
+        shownStatus_ = sStatus;
+        ShowSendState();
+        return;
+    }
+    lblftpstatus->setText(sStatus);
+}
 
 qint32 frmUpload::GetTotalBytes() const
 {
@@ -720,11 +733,16 @@ void frmUpload::btnSend_Click(int)
         return;
     busy_ = true;
     bool failed = !Connected() || !EnterHostDirectory();
-    if (!failed && chkMakeDirs->isChecked()) {
+    // The directories are made once in each host directory a send goes to.
+    const QString site = ftp->HostName + Tab + QString::number(ftp->Port) + Tab + ftp->UserName + Tab + RemoteRoot;
+    if (chkMakeDirs->isChecked())
+        makeDirs_ = true;
+    if (!failed && (chkMakeDirs->isChecked() || (makeDirs_ && !dirsMadeIn_.contains(site)))) {
         FTPStatus(QStringLiteral("Creating Remote Directories"));
         if (!FtpMakeDirectories())
             failed = true;
         chkMakeDirs->setChecked(false);
+        dirsMadeIn_ << site;
     }
     if (!failed && !unloaded_) {
         SendFiles();
@@ -769,10 +787,16 @@ void frmUpload::SendFiles()
     notSent_.clear();
     pbProgress->setValue(0);
     pbProgress->show();
+    sending_ = true;
+    shownWhich_ = lblWhich->text();
+    shownDir_ = lblRemoteDir->text();
+    shownStatus_ = lblftpstatus->text();
+    shownProgress_ = 0;
     const QStringList entries = Entries();
     const int count = int(entries.size());
     for (int i = 0; i < count && !unloaded_; ++i) {
-        lblWhich->setText(QStringLiteral("%1/%2").arg(i + 1).arg(count));
+        shownWhich_ = QStringLiteral("%1/%2").arg(i + 1).arg(count);
+        ShowSendState();
         const QString &entry = entries[i];
         if (!entry.contains(Tab))
             continue;
@@ -808,21 +832,51 @@ void frmUpload::SendFiles()
                 remote = RemoteNamePart(remote);
             }
         }
-        lblRemoteDir->setText(ftp->CurrentDirectory());
+        shownDir_ = ftp->CurrentDirectory();
         ftp->LocalFile = local;
         ftp->RemoteFile = remote;
         FTPStatus(QStringLiteral("Putting ") + remote);
-        lblRemoteDir->setText(ftp->CurrentDirectory());
+        // The hourglass stays for the whole send rather than flickering between files.
         SetBusyPointer();
         const bool sent = ftp->Put();
-        ResetPointer();
         if (!sent)
             notSent_ << NotSentLine(i + 1, local, SessionFailure(QString()));
     }
+    ResetPointer();
+    sending_ = false;
+    paintTimer_->stop();
+    lblRemoteDir->setText(shownDir_);
     pbProgress->hide();
     pbProgress->setValue(0);
     lblWhich->clear();
     FTPStatus(QString());
+}
+
+void frmUpload::ShowSendState()
+{
+    if (!painted_.isValid() || painted_.hasExpired(kPaintInterval)) {
+        PaintSendState();
+        return;
+    }
+    // The latest state is painted once the interval is over.
+    if (!paintTimer_->isActive())
+        paintTimer_->start(int(qMax<qint64>(1, kPaintInterval - painted_.elapsed())));
+}
+
+void frmUpload::PaintSendState()
+{
+    paintTimer_->stop();
+    painted_.start();
+    if (!sending_)
+        return;
+    if (lblWhich->text() != shownWhich_)
+        lblWhich->setText(shownWhich_);
+    if (lblRemoteDir->text() != shownDir_)
+        lblRemoteDir->setText(shownDir_);
+    if (lblftpstatus->text() != shownStatus_)
+        lblftpstatus->setText(shownStatus_);
+    if (pbProgress->value() != shownProgress_)
+        pbProgress->setValue(shownProgress_);
 }
 
 void frmUpload::command1_Click()
@@ -953,5 +1007,10 @@ void frmUpload::ftp_Progress(qint64, qint64, int percent)
 {
     if (percent < pbProgress->minimum() || percent > pbProgress->maximum())
         return;
+    if (sending_) {
+        shownProgress_ = percent;
+        ShowSendState();
+        return;
+    }
     pbProgress->setValue(percent);
 }
