@@ -952,7 +952,9 @@ bool frmUpload::EnterHostDirectory()
     rootRecorded_ = false;
     ftp->SetError(0);
     // The box names its directory from the login directory.
-    bool ok = ftp->ReturnTo(loginDir_);
+    // An absolute name needs no way back to the login directory (which a
+    // server that names no directory leaves unknown once left by one).
+    bool ok = hostDir.startsWith(QLatin1Char('/')) || ftp->ReturnTo(loginDir_);
     if (ok && !hostDir.isEmpty()) {
         FTPStatus(QStringLiteral("Changing Directory..."));
         ok = ftp->ChangeDirectory(hostDir);

@@ -981,22 +981,33 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("translate");
         QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("first");   // the host directories sent to
+        QTest::addColumn<QString>("second");
+        const QString site = QStringLiteral("site");
+        const QString site2 = QStringLiteral("site2");
         for (bool translate : {true, false}) {
             const char *slashes = translate ? "slashes changed" : "slashes kept";
-            QTest::addRow("bare name, %s", slashes) << QStringLiteral("pwd-unquoted") << translate << QStringLiteral("/site");
-            QTest::addRow("PWD refused, %s", slashes) << QStringLiteral("pwd-refused") << translate << QStringLiteral("site");
+            QTest::addRow("bare name, %s", slashes)
+                << QStringLiteral("pwd-unquoted") << translate << QStringLiteral("/site") << site << site2;
+            QTest::addRow("PWD refused, %s", slashes)
+                << QStringLiteral("pwd-refused") << translate << site << site << site2;
         }
+        QTest::addRow("PWD refused, absolute names")
+            << QStringLiteral("pwd-refused") << true << QStringLiteral("/site") << QStringLiteral("/site")
+            << QStringLiteral("/site2");
     }
     void hostDirectoryWithoutAQuotedName()
     {
         QFETCH(QString, mode);
         QFETCH(bool, translate);
         QFETCH(QString, root);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
         Session s;
         QVERIFY2(s.start(mode), qPrintable(s.server->error));
         QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
         QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site2")));
-        s.serverSettings(QStringLiteral("site"));
+        s.serverSettings(first);
         s.project();
         auto w = s.window();
         s.addPage(*w);
@@ -1021,7 +1032,7 @@ private slots:
         QCOMPARE(s.messageTexts(), QStringList{finished});
         QTest::mouseClick(w->txtRemoteDirectory, Qt::LeftButton);
         w->txtRemoteDirectory->selectAll();
-        QTest::keyClicks(w->txtRemoteDirectory, QStringLiteral("site2"));
+        QTest::keyClicks(w->txtRemoteDirectory, second);
         s.main.messages.messages.clear();
         QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
         QCOMPARE(s.messageTexts(), QStringList{finished});
