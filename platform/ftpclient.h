@@ -3,8 +3,8 @@
 // uses. The login runs in the background (Connect returns at once; Connected
 // or Failed follows); every other operation is an exchange on the control
 // connection that returns when it is over. Its waits let the event loop run,
-// so the window stays responsive; each is bounded by Timeout, and Disconnect
-// ends one under way. The client holds at most kMaxUnread bytes of server data
+// so the window stays responsive; each ends when Timeout passes without
+// progress, and Disconnect ends one under way. The client holds at most kMaxUnread bytes of server data
 // that it has not taken as replies: a longer reply ends the session.
 // A reply code outside 100..599 is a protocol error and ends the session too.
 //
