@@ -18,14 +18,16 @@
 #   code-099        the same with 099
 #   pwd-unquoted    names the directory bare: 257 /site is the current directory
 #   pwd-refused     refuses PWD with 550
-#   throttled       takes the data of a STOR at 64 KB a second, steadily
-#   stall-data      takes 64 KB of the data of a STOR, then reads no more
+#   throttled       takes the data of a STOR at 64 KB a second, steadily, through
+#                   a small receive window, so the data waits at the sender as
+#                   it does before a slow link
+#   stall-data      takes 64 KB of the data of a STOR (same window), then reads no more
 import logging
 import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP
 from pyftpdlib.servers import FTPServer
 
 logging.basicConfig(level=logging.CRITICAL)
@@ -50,15 +52,13 @@ class Endless:
 
 
 class SlowDTP(DTPHandler):
-    """Reads a little every tick, with a small receive buffer, so that the
-    data waits at the sender as it does before a slow link."""
+    """Reads a little every tick (throttled), or stops after 64 KB (stall-data)."""
 
     rate = 64 * 1024  # bytes a second
     tick = 0.05
 
     def __init__(self, sock, cmd_channel):
         super().__init__(sock, cmd_channel)
-        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         self.ac_in_buffer_size = int(self.rate * self.tick)
         self._taken = 0
         self._pause = None
@@ -80,6 +80,17 @@ class SlowDTP(DTPHandler):
         if self._pause is not None and not self._pause.cancelled:
             self._pause.cancel()
         super().close()
+
+
+class SmallWindowPassiveDTP(PassiveDTP):
+    """Data connections with a small receive buffer and segments of a real
+    network's size (loopback's 64 KB segments would not fit that buffer)."""
+
+    def listen(self, num):
+        # Before the port is named to the client, so that its connection has them.
+        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+        self.socket.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 1400)
+        return super().listen(num)
 
 
 class Handler(FTPHandler):
@@ -149,6 +160,7 @@ auth.add_user(user, password, root, perm="elradfmwMT")
 Handler.authorizer = auth
 if mode in ("throttled", "stall-data"):
     Handler.dtp_handler = SlowDTP
+    Handler.passive_dtp = SmallWindowPassiveDTP
 if mode == "pasv-only":
     Handler.masquerade_address = "192.0.2.1"
 
