@@ -10,10 +10,19 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#endif
+
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 constexpr int kQuitWait = 3000;  // ms the polite QUIT may take at most
+constexpr int kPollInterval = 50;  // ms between looks at what the system has still to send
 
 bool hasLineBreak(const QString &s)
 {
@@ -45,6 +54,60 @@ QString quotedPath(const QString &text)
     return QString();
 }
 
+bool isAbsolute(const QString &dir) { return dir.startsWith(QLatin1Char('/')); }
+
+// The parts of a directory path, "." and ".." resolved where they can be
+// ("..", above a relative start, stays).
+QStringList dirParts(const QString &dir, bool absolute)
+{
+    QStringList out;
+    for (const QString &part : dir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..") && !out.isEmpty() && out.last() != QLatin1String("..")) {
+            out.removeLast();
+            continue;
+        }
+        if (part == QLatin1String("..") && absolute)
+            continue;  // nothing is above the root
+        out << part;
+    }
+    return out;
+}
+
+QString joinParts(const QStringList &parts, bool absolute)
+{
+    const QString joined = parts.join(QLatin1Char('/'));
+    return absolute ? QLatin1Char('/') + joined : joined;
+}
+
+// Bytes the system holds for a socket that the peer has not yet acknowledged.
+qint64 unsentInSystem(const QTcpSocket *s)
+{
+#ifdef Q_OS_LINUX
+    const qintptr fd = s->socketDescriptor();
+    int n = 0;
+    if (fd >= 0 && ::ioctl(int(fd), SIOCOUTQ, &n) == 0)
+        return n;
+#else
+    Q_UNUSED(s);
+#endif
+    return 0;
+}
+
+// Ends the data that the socket sends (FIN after what the system holds)
+// while it stays open; false where the system cannot.
+bool endOfData(QTcpSocket *s)
+{
+#ifdef Q_OS_UNIX
+    const qintptr fd = s->socketDescriptor();
+    return fd >= 0 && ::shutdown(int(fd), SHUT_WR) == 0;
+#else
+    Q_UNUSED(s);
+    return false;
+#endif
+}
+
 // ASCII mode sends every line end as CR LF; a CR LF already there stays.
 QByteArray toNetworkAscii(const QByteArray &in, char &last)
 {
@@ -60,6 +123,47 @@ QByteArray toNetworkAscii(const QByteArray &in, char &last)
 }
 
 } // namespace
+
+QString DirectoryFromPwdReply(const QString &text)
+{
+    const QString first = text.section(QLatin1Char('\n'), 0, 0);
+    if (first.contains(QLatin1Char('"')))
+        return quotedPath(first);
+    // Some servers name the directory bare: "257 /site is the current directory".
+    const QString word = first.trimmed().section(QLatin1Char(' '), 0, 0);
+    return isAbsolute(word) ? word : QString();
+}
+
+QString JoinRemoteDirectory(const QString &from, const QString &path)
+{
+    if (isAbsolute(path))
+        return joinParts(dirParts(path, true), true);
+    return joinParts(dirParts(from + QLatin1Char('/') + path, isAbsolute(from)), isAbsolute(from));
+}
+
+QString RemoteDirectoryMove(const QString &from, const QString &to)
+{
+    if (isAbsolute(to))
+        return joinParts(dirParts(to, true), true);
+    if (isAbsolute(from))
+        return QString();  // a directory named relative to a start the server never named
+    const QStringList a = dirParts(from, false);
+    const QStringList b = dirParts(to, false);
+    if (a == b)
+        return QStringLiteral(".");
+    qsizetype common = 0;
+    while (common < a.size() && common < b.size() && a[common] == b[common]
+           && a[common] != QLatin1String(".."))
+        ++common;
+    QStringList steps;
+    for (qsizetype i = common; i < a.size(); ++i) {
+        if (a[i] == QLatin1String(".."))
+            return QString();  // the way back down is not known
+        steps << QStringLiteral("..");
+    }
+    steps += b.mid(common);
+    return steps.isEmpty() ? QStringLiteral(".") : steps.join(QLatin1Char('/'));
+}
 
 FtpClient::FtpClient(QObject *parent)
     : QObject(parent), socket_(new QTcpSocket(this)), loginTimer_(new QTimer(this))
@@ -129,6 +233,7 @@ void FtpClient::Connect()
     ended_ = false;
     log_.clear();
     currentDir_.clear();
+    dirNamed_ = false;
     // What one server refused says nothing of the next one.
     epsvRefused_ = false;
     mlstRefused_ = false;
@@ -205,7 +310,10 @@ void FtpClient::loginStep(int code, const QString &text)
         sendLine(QStringLiteral("PWD"));
         return;
     case Login::Pwd:
-        currentDir_ = code == 257 ? quotedPath(text) : QString();
+        // A server that names no directory leaves the login directory as the
+        // start that later changes are counted from.
+        currentDir_ = code == 257 ? DirectoryFromPwdReply(text) : QString();
+        dirNamed_ = !currentDir_.isEmpty();
         loginTimer_->stop();
         login_ = Login::Idle;
         connected_ = true;
@@ -337,6 +445,7 @@ void FtpClient::takeLine(const QByteArray &raw)
     if (line.endsWith('\r'))
         line.chop(1);
     replyBytes_ += raw.size() + 1;
+    ++linesTaken_;
     const bool coded = line.size() >= 3 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[2])
                        && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
     const bool last = line.size() == 3 || (line.size() > 3 && line[3] == ' ');
@@ -382,15 +491,19 @@ void FtpClient::sendLine(const QString &line, const QString &logged)
     log_ << (logged.isEmpty() ? line : logged);
 }
 
-bool FtpClient::waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSocket *data)
+bool FtpClient::waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSocket *data,
+                        const std::function<qint64()> &progress)
 {
     if (done())
         return true;
+    // The time-out counts from the last progress: a reply line, bytes the
+    // data connection took, or what progress() measures having grown.
     QDeadlineTimer deadline(timeoutMs);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool moved = false;
     for (QTcpSocket *s : {socket_, data}) {
         if (!s)
             continue;
@@ -400,6 +513,10 @@ bool FtpClient::waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSo
         connect(s, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
         connect(s, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
     }
+    if (data)
+        connect(data, &QTcpSocket::bytesWritten, &loop, [&moved](qint64 n) { moved = moved || n > 0; });
+    qint64 lines = linesTaken_;
+    qint64 measured = progress ? progress() : 0;
     QEventLoop *outer = wait_;
     wait_ = &loop;
     bool result = false;
@@ -420,9 +537,19 @@ bool FtpClient::waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSo
             }
             break;
         }
+        const qint64 now = progress ? progress() : 0;
+        if (moved || lines != linesTaken_ || now > measured) {
+            moved = false;
+            lines = linesTaken_;
+            measured = qMax(measured, now);
+            deadline.setRemainingTime(timeoutMs);
+        }
         if (deadline.hasExpired())
             break;
-        timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
+        qint64 wake = qMax<qint64>(1, deadline.remainingTime());
+        if (progress)
+            wake = qMin<qint64>(wake, kPollInterval);
+        timer.start(int(wake));
         loop.exec();
     }
     wait_ = outer;
@@ -489,11 +616,18 @@ int FtpClient::command(const QString &line, QString *text)
     return waitReply(text);
 }
 
-void FtpClient::refreshDirectory()
+void FtpClient::refreshDirectory(const QString &path)
 {
     QString text;
-    if (command(QStringLiteral("PWD"), &text) == 257)
-        currentDir_ = quotedPath(text);
+    const int code = command(QStringLiteral("PWD"), &text);
+    if (code < 0)
+        return;
+    const QString named = code == 257 ? DirectoryFromPwdReply(text) : QString();
+    // Where the server does not say, the client counts the change itself, so
+    // that it never takes another directory for the one it is in.
+    currentDir_ = named.isEmpty() ? JoinRemoteDirectory(currentDir_, path) : named;
+    dirNamed_ = dirNamed_ || !named.isEmpty();
+    error_ = NoError;
 }
 
 bool FtpClient::SetBinary(bool binary)
@@ -522,8 +656,22 @@ bool FtpClient::ChangeDirectory(const QString &path)
         fail(code, text);
         return false;
     }
-    refreshDirectory();
-    return true;
+    refreshDirectory(path);
+    return !ended_;
+}
+
+bool FtpClient::ReturnTo(const QString &dir)
+{
+    if (dir == currentDir_)
+        return true;
+    const QString move = RemoteDirectoryMove(currentDir_, dir);
+    if (move.isEmpty()) {
+        fail(BadName, QStringLiteral("no way known from %1 to %2").arg(currentDir_, dir));
+        return false;
+    }
+    if (move == QLatin1String("."))
+        return true;
+    return ChangeDirectory(move);
 }
 
 bool FtpClient::MakeDirectory()
@@ -548,10 +696,8 @@ bool FtpClient::DirectoryExists(const QString &name)
     const QString here = currentDir_;
     if (!ChangeDirectory(name))
         return false;
-    // Back where the caller was; a single level is undone by "..".
-    if (!ChangeDirectory(here.isEmpty() ? QStringLiteral("..") : here))
-        return false;
-    return true;
+    // Back where the caller was.
+    return ReturnTo(here);
 }
 
 bool FtpClient::Query()
@@ -679,13 +825,32 @@ bool FtpClient::Put()
     }
 
     const qint64 total = file.size();
-    qint64 sent = 0;
+    qint64 read = 0;    // bytes of the file handed to the socket
+    qint64 handed = 0;  // bytes handed to the socket (more than read in ASCII mode)
+    qint64 shown = -1;
     char last = 0;
     int failure = NoError;
     QString failureText;
     QTcpSocket *d = data.get();
+    // What the network has taken: handed, less what Qt and the system still
+    // hold. Progress follows it, in bytes of the file; 100 % waits for the
+    // server's confirmation.
+    const auto taken = [&]() -> qint64 {
+        const qint64 net = qMax<qint64>(0, handed - d->bytesToWrite() - unsentInSystem(d));
+        const qint64 sent = handed > 0 ? qint64(double(net) * double(read) / double(handed)) : 0;
+        if (sent != shown) {
+            shown = sent;
+            emit Progress(sent, total, total > 0 ? int(qMin<qint64>(99, sent * 100 / total)) : 0);
+        }
+        return net;
+    };
     const auto drained = [d] { return d->bytesToWrite() < kChunk || d->state() != QAbstractSocket::ConnectedState; };
-    emit Progress(0, total, total > 0 ? 0 : 100);
+    const auto stalled = [&] {
+        failure = d->state() == QAbstractSocket::ConnectedState ? int(TimedOut) : int(ConnectionLost);
+        failureText = d->state() == QAbstractSocket::ConnectedState ? QStringLiteral("the data connection stalled")
+                                                                    : d->errorString();
+    };
+    taken();
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(kChunk);
         if (chunk.isEmpty()) {
@@ -693,28 +858,47 @@ bool FtpClient::Put()
             failureText = file.errorString();
             break;
         }
-        d->write(binary_ ? chunk : toNetworkAscii(chunk, last));
+        const QByteArray out = binary_ ? chunk : toNetworkAscii(chunk, last);
+        d->write(out);
+        handed += out.size();
+        read += chunk.size();
         d->flush();
         // One chunk stays queued, so the connection never runs dry.
-        if (!waitFor(drained, Timeout, d) || d->state() != QAbstractSocket::ConnectedState) {
+        if (!waitFor(drained, Timeout, d, taken) || d->state() != QAbstractSocket::ConnectedState) {
             if (ended_)
                 return false;
-            failure = d->state() == QAbstractSocket::ConnectedState ? int(TimedOut) : int(ConnectionLost);
-            failureText = d->state() == QAbstractSocket::ConnectedState ? QStringLiteral("the data connection stalled")
-                                                                        : d->errorString();
+            stalled();
             break;
         }
-        sent += chunk.size();
-        emit Progress(sent, total, total > 0 ? int(sent * 100 / total) : 100);
+        taken();
     }
 
+    bool replied = false;
     if (failure == NoError) {
-        d->disconnectFromHost();
-        if (!waitFor([d] { return d->state() == QAbstractSocket::UnconnectedState; }, Timeout, d)) {
+        // Everything to the system, then the end of the data; the socket stays
+        // open meanwhile, so what the system still has to send is known.
+        const auto flushed = [d] { return d->bytesToWrite() == 0 || d->state() != QAbstractSocket::ConnectedState; };
+        if (!waitFor(flushed, Timeout, d, taken) || d->state() != QAbstractSocket::ConnectedState) {
             if (ended_)
                 return false;
-            failure = TimedOut;
-            failureText = QStringLiteral("the data connection did not close");
+            stalled();
+        } else if (endOfData(d)) {
+            replied = waitFor([this] { return !replies_.isEmpty(); }, Timeout, d, taken);
+            if (ended_)
+                return false;
+            if (!replied) {
+                failure = TimedOut;
+                failureText = unsentInSystem(d) > 0 ? QStringLiteral("the data connection stalled")
+                                                    : QStringLiteral("no answer from the host");
+            }
+        } else {
+            d->disconnectFromHost();
+            if (!waitFor([d] { return d->state() == QAbstractSocket::UnconnectedState; }, Timeout, d)) {
+                if (ended_)
+                    return false;
+                failure = TimedOut;
+                failureText = QStringLiteral("the data connection did not close");
+            }
         }
     }
     d->abort();
@@ -735,5 +919,6 @@ bool FtpClient::Put()
         fail(code, text);
         return false;
     }
+    emit Progress(total, total, 100);
     return true;
 }

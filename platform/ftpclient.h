@@ -3,8 +3,8 @@
 // uses. The login runs in the background (Connect returns at once; Connected
 // or Failed follows); every other operation is an exchange on the control
 // connection that returns when it is over. Its waits let the event loop run,
-// so the window stays responsive; each is bounded by Timeout, and Disconnect
-// ends one under way. The client holds at most kMaxUnread bytes of server data
+// so the window stays responsive; each ends when Timeout passes without
+// progress, and Disconnect ends one under way. The client holds at most kMaxUnread bytes of server data
 // that it has not taken as replies: a longer reply ends the session.
 // A reply code outside 100..599 is a protocol error and ends the session too.
 //
@@ -23,6 +23,16 @@
 class QEventLoop;
 class QTcpSocket;
 class QTimer;
+
+// The directory a PWD answer names: in double quotes, or bare as the first
+// word when that is an absolute path; "" when it names none.
+QString DirectoryFromPwdReply(const QString &text);
+// The directory a change by path leads to from from ("." and ".." resolved).
+QString JoinRemoteDirectory(const QString &from, const QString &path);
+// The path to change by from from to to (both as CurrentDirectory names
+// them): to itself when absolute, "." when there already, "" when no way is
+// known (a relative to from an absolute one, or back down after "..").
+QString RemoteDirectoryMove(const QString &from, const QString &to);
 
 class FtpClient : public QObject {
     Q_OBJECT
@@ -54,7 +64,9 @@ public:
     QString UserName;
     void SetPassword(const QString &password);
     quint16 Port = 21;
-    int Timeout = 20000;  // ms, for each wait
+    // ms a wait lasts without progress (a reply line, or bytes the data
+    // connection takes): a transfer that keeps moving is never cut off.
+    int Timeout = 20000;
 
     // --- Connection ----------------------------------------------------------
     // Starts connecting and logging in; returns at once. The error code is
@@ -72,8 +84,17 @@ public:
 
     // --- Directories ---------------------------------------------------------
     bool ChangeDirectory(const QString &path);
-    // The remote current directory, as of the login or the last change.
+    // The remote current directory, as of the login or the last change: as
+    // the server names it, or, where it names none, counted by the client
+    // from the last one it named; relative to the login directory ("" for
+    // that one itself) when the server never named one.
     QString CurrentDirectory() const { return currentDir_; }
+    // False while CurrentDirectory() is relative to a login directory the
+    // server never named.
+    bool DirectoryNamed() const { return dirNamed_; }
+    // Changes to dir, a CurrentDirectory() of this session; nothing when the
+    // session is there already.
+    bool ReturnTo(const QString &dir);
     // The name MakeDirectory makes, in the current directory.
     QString Directory;
     bool MakeDirectory();
@@ -137,13 +158,14 @@ private:
     void clearReplies();
     bool takeReply(int &code, QString &text);
     void endSession(int code, const QString &text);
-    bool waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSocket *data = nullptr);
+    bool waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSocket *data = nullptr,
+                 const std::function<qint64()> &progress = {});
     int waitReply(QString *text = nullptr, int timeoutMs = -1);
     int command(const QString &line, QString *text = nullptr);
     bool checkName(const QString &name, const char *what);
     bool readyForCommand();
     QTcpSocket *openDataConnection();
-    void refreshDirectory();
+    void refreshDirectory(const QString &path);
 
     QTcpSocket *socket_;
     QTimer *loginTimer_;
@@ -155,6 +177,7 @@ private:
     qsizetype replyBytes_ = 0;
     QList<Reply> replies_;
     qsizetype queuedBytes_ = 0;
+    qint64 linesTaken_ = 0;       // server lines read so far, for the time-outs
     bool overflow_ = false;
     bool ended_ = false;          // the session ended during the last exchange
     QEventLoop *wait_ = nullptr;  // the exchange under way, if any
@@ -168,5 +191,6 @@ private:
     int error_ = 0;
     QString errorText_;
     QString currentDir_;
+    bool dirNamed_ = false;
     QStringList log_;
 };

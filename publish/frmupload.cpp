@@ -45,6 +45,9 @@ namespace {
 constexpr int kTwips = 15;
 constexpr int Px(int twips) { return twips / kTwips; }
 constexpr int kDeleteKey = 46;
+// ms between two paintings of the labels and the bar while files are sent:
+// painting each file's state would cost more than sending a small file.
+constexpr int kPaintInterval = 40;
 const QChar Tab = QLatin1Char('\t');
 
 const QString HostSection = QStringLiteral("HOSTCOMBO");
@@ -168,8 +171,10 @@ QString SendReport(int sent, const QStringList &notSent)
 
 } // namespace
 
-frmUpload::frmUpload(QWidget *parent) : QDialog(parent), ftp(new FtpClient(this))
+frmUpload::frmUpload(QWidget *parent) : QDialog(parent), ftp(new FtpClient(this)), paintTimer_(new QTimer(this))
 {
+    paintTimer_->setSingleShot(true);
+    connect(paintTimer_, &QTimer::timeout, this, [this] { PaintSendState(); });
     setObjectName(QStringLiteral("frmUpload"));
     setWindowTitle(QStringLiteral("Auto Upload"));
     setModal(true);
@@ -447,7 +452,15 @@ void frmUpload::SetupFromSettings()
 
 void frmUpload::SetOurTabs() {}
 
-void frmUpload::FTPStatus(const QString &sStatus) { lblftpstatus->setText(sStatus); }
+void frmUpload::FTPStatus(const QString &sStatus)
+{
+    if (sending_) {
+        shownStatus_ = sStatus;
+        ShowSendState();
+        return;
+    }
+    lblftpstatus->setText(sStatus);
+}
 
 qint32 frmUpload::GetTotalBytes() const
 {
@@ -745,11 +758,16 @@ void frmUpload::btnSend_Click(int)
         return;
     busy_ = true;
     bool failed = !Connected() || !EnterHostDirectory();
-    if (!failed && chkMakeDirs->isChecked()) {
+    // The directories are made once in each host directory a send goes to.
+    const QString site = ftp->HostName + Tab + QString::number(ftp->Port) + Tab + ftp->UserName + Tab + RemoteRoot;
+    if (chkMakeDirs->isChecked())
+        makeDirs_ = true;
+    if (!failed && (chkMakeDirs->isChecked() || (makeDirs_ && !dirsMadeIn_.contains(site)))) {
         FTPStatus(QStringLiteral("Creating Remote Directories"));
         if (!FtpMakeDirectories())
             failed = true;
         chkMakeDirs->setChecked(false);
+        dirsMadeIn_ << site;
     }
     if (!failed && !unloaded_) {
         SendFiles();
@@ -792,10 +810,16 @@ void frmUpload::SendFiles()
     sentCount_ = 0;
     pbProgress->setValue(0);
     pbProgress->show();
+    sending_ = true;
+    shownWhich_ = lblWhich->text();
+    shownDir_ = lblRemoteDir->text();
+    shownStatus_ = lblftpstatus->text();
+    shownProgress_ = 0;
     const QStringList entries = Entries();
     const int count = int(entries.size());
     for (int i = 0; i < count && !unloaded_; ++i) {
-        lblWhich->setText(QStringLiteral("%1/%2").arg(i + 1).arg(count));
+        shownWhich_ = QStringLiteral("%1/%2").arg(i + 1).arg(count);
+        ShowSendState();
         const QString &entry = entries[i];
         if (!entry.contains(Tab))
             continue;
@@ -816,14 +840,14 @@ void frmUpload::SendFiles()
         }
         if (!IsSupportEntry(entry)) {
             // Back to the host directory; a file must not land anywhere else.
-            if (ftp->CurrentDirectory() != RemoteRoot && !ftp->ChangeDirectory(RemoteRoot)) {
+            if (!ftp->ReturnTo(RemoteRoot)) {
                 notSent_ << NotSentLine(local, SessionFailure(QStringLiteral("no directory ") + RemoteRoot));
                 continue;
             }
             if (!chkTranslateSlashes->isChecked()) {
                 // Into the file's own directory, then the bare name.
                 const QString dir = RemoteDirPart(remote);
-                if (!dir.isEmpty() && dir != ftp->CurrentDirectory() && !ftp->ChangeDirectory(dir)) {
+                if (!dir.isEmpty() && !ftp->ChangeDirectory(dir)) {
                     // The bare name would land in the wrong directory.
                     notSent_ << NotSentLine(local, QStringLiteral("no directory ") + dir);
                     continue;
@@ -831,23 +855,53 @@ void frmUpload::SendFiles()
                 remote = RemoteNamePart(remote);
             }
         }
-        lblRemoteDir->setText(ftp->CurrentDirectory());
+        shownDir_ = ftp->CurrentDirectory();
         ftp->LocalFile = local;
         ftp->RemoteFile = remote;
         FTPStatus(QStringLiteral("Putting ") + remote);
-        lblRemoteDir->setText(ftp->CurrentDirectory());
+        // The hourglass stays for the whole send rather than flickering between files.
         SetBusyPointer();
         const bool sent = ftp->Put();
-        ResetPointer();
         if (!sent)
             notSent_ << NotSentLine(local, SessionFailure(QString()));
         else
             ++sentCount_;
     }
+    ResetPointer();
+    sending_ = false;
+    paintTimer_->stop();
+    lblRemoteDir->setText(shownDir_);
     pbProgress->hide();
     pbProgress->setValue(0);
     lblWhich->clear();
     FTPStatus(QString());
+}
+
+void frmUpload::ShowSendState()
+{
+    if (!painted_.isValid() || painted_.hasExpired(kPaintInterval)) {
+        PaintSendState();
+        return;
+    }
+    // The latest state is painted once the interval is over.
+    if (!paintTimer_->isActive())
+        paintTimer_->start(int(qMax<qint64>(1, kPaintInterval - painted_.elapsed())));
+}
+
+void frmUpload::PaintSendState()
+{
+    paintTimer_->stop();
+    painted_.start();
+    if (!sending_)
+        return;
+    if (lblWhich->text() != shownWhich_)
+        lblWhich->setText(shownWhich_);
+    if (lblRemoteDir->text() != shownDir_)
+        lblRemoteDir->setText(shownDir_);
+    if (lblftpstatus->text() != shownStatus_)
+        lblftpstatus->setText(shownStatus_);
+    if (pbProgress->value() != shownProgress_)
+        pbProgress->setValue(shownProgress_);
 }
 
 void frmUpload::command1_Click()
@@ -869,8 +923,7 @@ void frmUpload::command1_Click()
             break;
         }
         // Every path is relative to the host directory.
-        if (ftp->CurrentDirectory() != RemoteRoot)
-            ftp->ChangeDirectory(RemoteRoot);
+        ftp->ReturnTo(RemoteRoot);
         bool found = ftp->Error() == 0;
         if (found) {
             ftp->RemoteFile = path;
@@ -914,7 +967,7 @@ bool frmUpload::EnterHostDirectory()
     const QString hostDir = txtRemoteDirectory->text();
     if (rootRecorded_ && hostDir == rootHostDir_) {
         // An earlier send may have left the session in one of its subdirectories.
-        if (ftp->CurrentDirectory() == RemoteRoot || ftp->ChangeDirectory(RemoteRoot))
+        if (ftp->ReturnTo(RemoteRoot))
             return true;
         if (!unloaded_)
             MsgBox(QStringLiteral("Could not change to ") + hostDir);
@@ -924,9 +977,9 @@ bool frmUpload::EnterHostDirectory()
     rootRecorded_ = false;
     ftp->SetError(0);
     // The box names its directory from the login directory.
-    bool ok = true;
-    if (!loginDir_.isEmpty() && ftp->CurrentDirectory() != loginDir_)
-        ok = ftp->ChangeDirectory(loginDir_);
+    // An absolute name needs no way back to the login directory (which a
+    // server that names no directory leaves unknown once left by one).
+    bool ok = hostDir.startsWith(QLatin1Char('/')) || ftp->ReturnTo(loginDir_);
     if (ok && !hostDir.isEmpty()) {
         FTPStatus(QStringLiteral("Changing Directory..."));
         ok = ftp->ChangeDirectory(hostDir);
@@ -938,7 +991,9 @@ bool frmUpload::EnterHostDirectory()
         return false;
     }
     RemoteRoot = ftp->CurrentDirectory();
-    if (!RemoteRoot.startsWith(QLatin1Char('/')))
+    // A directory counted from an unnamed login directory stays relative to
+    // it: "/" in front would name another one.
+    if (ftp->DirectoryNamed() && !RemoteRoot.startsWith(QLatin1Char('/')))
         RemoteRoot.prepend(QLatin1Char('/'));
     lblRemoteDir->setText(RemoteRoot);
     rootHostDir_ = hostDir;
@@ -979,5 +1034,10 @@ void frmUpload::ftp_Progress(qint64, qint64, int percent)
 {
     if (percent < pbProgress->minimum() || percent > pbProgress->maximum())
         return;
+    if (sending_) {
+        shownProgress_ = percent;
+        ShowSendState();
+        return;
+    }
     pbProgress->setValue(percent);
 }

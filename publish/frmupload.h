@@ -7,6 +7,7 @@
 #include "publish/uploadlist.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 class frmUpload : public QDialog {
     Q_OBJECT
@@ -126,6 +128,10 @@ private:
     // from the login directory, whenever it is not the one recorded since the
     // login. Shows "Could not change to ..." and returns false when refused.
     bool EnterHostDirectory();
+    // While files are sent, the labels and the bar show the latest state at
+    // most every few tens of ms (ShowSendState); PaintSendState paints it.
+    void ShowSendState();
+    void PaintSendState();
     // Why the client failed, for the list of files not sent.
     QString SessionFailure(const QString &refusal) const;
 
@@ -137,4 +143,11 @@ private:
     QString rootHostDir_;      // the box's text RemoteRoot was recorded for
     bool rootRecorded_ = false;
     bool unloaded_ = false;
+    bool makeDirs_ = false;    // a send has been told to make the directories
+    QStringList dirsMadeIn_;   // host, port, user and RemoteRoot of each place made
+    bool sending_ = false;
+    QTimer *paintTimer_;
+    QElapsedTimer painted_;
+    QString shownWhich_, shownDir_, shownStatus_;
+    int shownProgress_ = 0;
 };

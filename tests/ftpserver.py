@@ -16,11 +16,18 @@
 #   stall           takes the data of a STOR but never sends its final reply
 #   code-000        answers CWD, MLST and SIZE with the code 000
 #   code-099        the same with 099
+#   pwd-unquoted    names the directory bare: 257 /site is the current directory
+#   pwd-refused     refuses PWD with 550
+#   throttled       takes the data of a STOR at 64 KB a second, steadily, through
+#                   a small receive window, so the data waits at the sender as
+#                   it does before a slow link
+#   stall-data      takes 64 KB of the data of a STOR (same window), then reads no more
 import logging
+import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP
 from pyftpdlib.servers import FTPServer
 
 logging.basicConfig(level=logging.CRITICAL)
@@ -42,6 +49,48 @@ class Endless:
             data, self.first = self.first, b""
             return data
         return self.chunk
+
+
+class SlowDTP(DTPHandler):
+    """Reads a little every tick (throttled), or stops after 64 KB (stall-data)."""
+
+    rate = 64 * 1024  # bytes a second
+    tick = 0.05
+
+    def __init__(self, sock, cmd_channel):
+        super().__init__(sock, cmd_channel)
+        self.ac_in_buffer_size = int(self.rate * self.tick)
+        self._taken = 0
+        self._pause = None
+
+    def recv(self, buffer_size):
+        chunk = super().recv(buffer_size)
+        self._taken += len(chunk)
+        if chunk and (mode == "throttled" or self._taken >= 65536):
+            self.del_channel()
+            if mode == "throttled":
+                self._pause = self.ioloop.call_later(self.tick, self._resume, _errback=self.handle_error)
+        return chunk
+
+    def _resume(self):
+        self._pause = None
+        self.add_channel(events=self.ioloop.READ)
+
+    def close(self):
+        if self._pause is not None and not self._pause.cancelled:
+            self._pause.cancel()
+        super().close()
+
+
+class SmallWindowPassiveDTP(PassiveDTP):
+    """Data connections with a small receive buffer and segments of a real
+    network's size (loopback's 64 KB segments would not fit that buffer)."""
+
+    def listen(self, num):
+        # Before the port is named to the client, so that its connection has them.
+        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+        self.socket.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 1400)
+        return super().listen(num)
 
 
 class Handler(FTPHandler):
@@ -72,6 +121,15 @@ class Handler(FTPHandler):
             return
         return FTPHandler.ftp_STOR(self, file, mode_)
 
+    def ftp_PWD(self, line):
+        if mode == "pwd-unquoted":
+            self.respond("257 %s is the current directory." % self.fs.cwd)
+            return
+        if mode == "pwd-refused":
+            self.respond("550 PWD not allowed.")
+            return
+        FTPHandler.ftp_PWD(self, line)
+
     def ftp_MLST(self, path):
         if mode in ("code-000", "code-099"):
             self.respond("250 type=file;size=1; " + path)  # one line, for the code to replace
@@ -100,6 +158,9 @@ class Handler(FTPHandler):
 auth = DummyAuthorizer()
 auth.add_user(user, password, root, perm="elradfmwMT")
 Handler.authorizer = auth
+if mode in ("throttled", "stall-data"):
+    Handler.dtp_handler = SlowDTP
+    Handler.passive_dtp = SmallWindowPassiveDTP
 if mode == "pasv-only":
     Handler.masquerade_address = "192.0.2.1"
 

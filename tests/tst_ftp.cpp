@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using ftptest::FtpServer;
@@ -164,6 +165,173 @@ private slots:
         QCOMPARE(c->CurrentDirectory(), QStringLiteral("/made"));
         QVERIFY(c->ChangeDirectory(QStringLiteral("/")));
         QCOMPARE(c->CurrentDirectory(), QStringLiteral("/"));
+    }
+
+    void pwdAnswers_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("dir");
+        QTest::newRow("quoted") << QStringLiteral("\"/site\" is the current directory.") << QStringLiteral("/site");
+        QTest::newRow("doubled quote") << QStringLiteral("\"/a \"\"b\"\"\" here") << QStringLiteral("/a \"b\"");
+        QTest::newRow("bare") << QStringLiteral("/site is the current directory") << QStringLiteral("/site");
+        QTest::newRow("bare, alone") << QStringLiteral("/") << QStringLiteral("/");
+        QTest::newRow("no path") << QStringLiteral("PWD ok") << QString();
+        QTest::newRow("unclosed quote") << QStringLiteral("\"/site") << QString();
+        QTest::newRow("second line") << QStringLiteral("Here you are\n\"/site\"") << QString();
+    }
+    void pwdAnswers()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, dir);
+        QCOMPARE(DirectoryFromPwdReply(reply), dir);
+    }
+
+    void directoryMoves_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reached");
+        QTest::addColumn<QString>("back");  // the move from reached back to from
+        QTest::newRow("named, down") << QStringLiteral("/") << QStringLiteral("site") << QStringLiteral("/site")
+                                     << QStringLiteral("/");
+        QTest::newRow("named, two down") << QStringLiteral("/a") << QStringLiteral("b/c") << QStringLiteral("/a/b/c")
+                                         << QStringLiteral("/a");
+        QTest::newRow("named, up") << QStringLiteral("/a/b") << QStringLiteral("..") << QStringLiteral("/a")
+                                   << QStringLiteral("/a/b");
+        QTest::newRow("named, absolute") << QStringLiteral("/a") << QStringLiteral("/x/./y/") << QStringLiteral("/x/y")
+                                         << QStringLiteral("/a");
+        QTest::newRow("unnamed login, down") << QString() << QStringLiteral("site") << QStringLiteral("site")
+                                             << QStringLiteral("..");
+        QTest::newRow("unnamed, deeper") << QStringLiteral("site") << QStringLiteral("images/x")
+                                         << QStringLiteral("site/images/x") << QStringLiteral("../..");
+        QTest::newRow("unnamed, sideways") << QStringLiteral("site/images") << QStringLiteral("../sounds")
+                                           << QStringLiteral("site/sounds") << QStringLiteral("../images");
+        QTest::newRow("unnamed, above the login") << QString() << QStringLiteral("..") << QStringLiteral("..")
+                                                  << QString();  // the way back down is not known
+        QTest::newRow("unnamed, absolute") << QStringLiteral("site") << QStringLiteral("/pub")
+                                           << QStringLiteral("/pub") << QString();
+    }
+    void directoryMoves()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, path);
+        QFETCH(QString, reached);
+        QFETCH(QString, back);
+        QCOMPARE(JoinRemoteDirectory(from, path), reached);
+        QCOMPARE(RemoteDirectoryMove(reached, from), back);
+        QCOMPARE(RemoteDirectoryMove(reached, reached), reached.startsWith(QLatin1Char('/')) ? reached : QStringLiteral("."));
+    }
+
+    // Servers that name the directory bare or not at all: the client knows
+    // where it is and finds its way back.
+    void directoriesTheServerDoesNotQuote_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("images");
+        QTest::newRow("bare") << QStringLiteral("pwd-unquoted") << QStringLiteral("/") << QStringLiteral("/site")
+                              << QStringLiteral("/site/images");
+        QTest::newRow("refused") << QStringLiteral("pwd-refused") << QString() << QStringLiteral("site")
+                                 << QStringLiteral("site/images");
+    }
+    void directoriesTheServerDoesNotQuote()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, login);
+        QFETCH(QString, site);
+        QFETCH(QString, images);
+        FtpServer own;
+        QVERIFY2(own.start(mode), qPrintable(own.error));
+        QVERIFY(QDir(own.root()).mkpath(QStringLiteral("site/images")));
+        QVERIFY(QDir(own.root()).mkpath(QStringLiteral("site2")));
+        auto c = loginTo(own);
+        QVERIFY(c->IsConnected());
+        QCOMPARE(c->CurrentDirectory(), login);
+        QCOMPARE(c->DirectoryNamed(), !login.isEmpty());
+        QVERIFY(c->ChangeDirectory(QStringLiteral("site")));
+        QCOMPARE(c->CurrentDirectory(), site);
+        QCOMPARE(c->Error(), 0);
+        QVERIFY(c->DirectoryExists(QStringLiteral("images")));
+        QCOMPARE(c->CurrentDirectory(), site);
+        QVERIFY(c->ChangeDirectory(QStringLiteral("images")));
+        QCOMPARE(c->CurrentDirectory(), images);
+        const QString src = local.filePath(QStringLiteral("where.gif"));
+        QVERIFY(writeFile(src, "GIF89a-where"));
+        QVERIFY(c->ReturnTo(site));
+        c->LocalFile = src;
+        c->RemoteFile = QStringLiteral("where.gif");
+        QVERIFY(c->Put());
+        QCOMPARE(readAll(own.file(QStringLiteral("site/where.gif"))), QByteArray("GIF89a-where"));
+        // Back to the login directory and into another one.
+        QVERIFY(c->ChangeDirectory(QStringLiteral("images")));
+        QVERIFY(c->ReturnTo(login));
+        QVERIFY(c->ChangeDirectory(QStringLiteral("site2")));
+        QVERIFY(c->Put());
+        QCOMPARE(readAll(own.file(QStringLiteral("site2/where.gif"))), QByteArray("GIF89a-where"));
+        QVERIFY(!QFileInfo::exists(own.file(QStringLiteral("where.gif"))));
+    }
+
+    // A link slower than the time-out allows for the whole file: it arrives,
+    // and the progress follows what the server took, 100 % on its confirmation.
+    void slowTransferFinishes()
+    {
+        FtpServer slow;
+        QVERIFY2(slow.start(QStringLiteral("throttled")), qPrintable(slow.error));
+        QByteArray bytes;
+        for (int i = 0; i < 200 * 1024; ++i)
+            bytes += char((i * 131) & 0xFF);
+        const QString src = local.filePath(QStringLiteral("slow.gif"));
+        QVERIFY(writeFile(src, bytes));
+        auto c = loginTo(slow, 1000);
+        QVERIFY(c->IsConnected());
+        const QString arrived = slow.file(QStringLiteral("slow.gif"));
+        QList<int> percents;
+        qint64 ahead = 0;  // the most the progress was ahead of the server's file
+        connect(c.get(), &FtpClient::Progress, this, [&](qint64 sent, qint64, int percent) {
+            percents << percent;
+            if (percent < 100)
+                ahead = qMax(ahead, sent - QFileInfo(arrived).size());
+        });
+        c->LocalFile = src;
+        c->RemoteFile = QStringLiteral("slow.gif");
+        QElapsedTimer t;
+        t.start();
+        QVERIFY2(c->Put(), qPrintable(c->ErrorText()));
+        QVERIFY2(t.elapsed() > 2000, qPrintable(QString::number(t.elapsed())));  // longer than the time-out
+        QCOMPARE(readAll(arrived), bytes);
+        QVERIFY(!percents.isEmpty());
+        QCOMPARE(percents.last(), 100);
+        QCOMPARE(percents.count(100), 1);
+        QVERIFY(std::is_sorted(percents.cbegin(), percents.cend()));
+        // Steps all the way, not a jump to the end.
+        for (int p : {10, 50, 90})
+            QVERIFY2(std::any_of(percents.cbegin(), percents.cend(), [p](int v) { return v >= p - 5 && v <= p + 5; }),
+                     qPrintable(QString::number(p)));
+        QVERIFY2(ahead < 64 * 1024, qPrintable(QString::number(ahead)));
+    }
+
+    // A data connection that stops taking bytes ends within the time-out of
+    // its last progress.
+    void stalledTransferEndsWithinTheTimeout()
+    {
+        FtpServer stuck;
+        QVERIFY2(stuck.start(QStringLiteral("stall-data")), qPrintable(stuck.error));
+        const QString src = local.filePath(QStringLiteral("big.gif"));
+        QVERIFY(writeFile(src, QByteArray(16 * 1024 * 1024, 'b')));
+        auto c = loginTo(stuck, 1000);
+        QVERIFY(c->IsConnected());
+        QSignalSpy progress(c.get(), &FtpClient::Progress);
+        c->LocalFile = src;
+        c->RemoteFile = QStringLiteral("big.gif");
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!c->Put());
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(c->Error(), int(FtpClient::TimedOut));
+        QCOMPARE(c->ErrorText(), QStringLiteral("the data connection stalled"));
+        QVERIFY(!c->IsConnected());
+        QVERIFY(progress.last().at(2).toInt() < 100);
     }
 
     void putSendsBinaryBytesExactly()

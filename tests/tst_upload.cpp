@@ -29,6 +29,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
+
 using ftptest::FtpServer;
 using ftptest::RealServer;
 using ftptest::SilentServer;
@@ -865,7 +867,8 @@ private slots:
         QTest::addColumn<QString>("scenario");
         for (const char *server : {"pyftpdlib", "vsftpd"})
             for (const char *scenario : {"second upload", "second send in one window", "check before send",
-                                         "corrected host directory", "truncated remote file"})
+                                         "corrected host directory", "truncated remote file",
+                                         "another host directory"})
                 QTest::addRow("%s, %s", server, scenario) << QString::fromLatin1(server) << QString::fromLatin1(scenario);
     }
     void siteOnEveryServer()
@@ -952,6 +955,34 @@ private slots:
             w->command1->click();
             QCOMPARE(s.messageTexts().size(), 5);
             QCOMPARE(w->RemoteRoot, s.server->remote(QStringLiteral("other")));
+        } else if (scenario == QLatin1String("another host directory")) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+            // The user names another existing directory and sends again:
+            // its subdirectories are made there too.
+            QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site2")));
+            QTest::mouseClick(w->txtRemoteDirectory, Qt::LeftButton);
+            w->txtRemoteDirectory->selectAll();
+            QTest::keyClicks(w->txtRemoteDirectory, QStringLiteral("site2"));
+            s.main.messages.messages.clear();
+            QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(s.missingOrAltered(QStringLiteral("site2")), QStringList());
+            QCOMPARE(w->RemoteRoot, s.server->remote(QStringLiteral("site2")));
+            s.main.messages.messages.clear();
+            QTest::mouseClick(w->command1, Qt::LeftButton);
+            QCOMPARE(s.messageTexts(), QStringList{allFound});
+            // Back to the first one: its directories are there already.
+            QTest::mouseClick(w->txtRemoteDirectory, Qt::LeftButton);
+            w->txtRemoteDirectory->selectAll();
+            QTest::keyClicks(w->txtRemoteDirectory, QStringLiteral("site"));
+            s.main.messages.messages.clear();
+            QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+            QCOMPARE(s.messageTexts(), QStringList{finished});
+            QCOMPARE(w->ftp->CommandLog().filter(QRegularExpression(QStringLiteral("^MKD "))).size(), 2);
         } else {  // truncated remote file
             w->btnSend[0]->click();
             QCOMPARE(s.messageTexts(), QStringList{finished});
@@ -967,6 +998,165 @@ private slots:
             QCOMPARE(s.messageTexts(), (QStringList{finished, allFound}));
         }
         QVERIFY(!w->ftp->CommandLog().join(QLatin1Char('\n')).contains(s.server->password));
+    }
+
+    // Servers that name the directory bare or refuse PWD: the files land in
+    // the host directory the box names, in this one and in the next.
+    void hostDirectoryWithoutAQuotedName_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("translate");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("first");   // the host directories sent to
+        QTest::addColumn<QString>("second");
+        const QString site = QStringLiteral("site");
+        const QString site2 = QStringLiteral("site2");
+        for (bool translate : {true, false}) {
+            const char *slashes = translate ? "slashes changed" : "slashes kept";
+            QTest::addRow("bare name, %s", slashes)
+                << QStringLiteral("pwd-unquoted") << translate << QStringLiteral("/site") << site << site2;
+            QTest::addRow("PWD refused, %s", slashes)
+                << QStringLiteral("pwd-refused") << translate << site << site << site2;
+        }
+        QTest::addRow("PWD refused, absolute names")
+            << QStringLiteral("pwd-refused") << true << QStringLiteral("/site") << QStringLiteral("/site")
+            << QStringLiteral("/site2");
+    }
+    void hostDirectoryWithoutAQuotedName()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, translate);
+        QFETCH(QString, root);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Session s;
+        QVERIFY2(s.start(mode), qPrintable(s.server->error));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
+        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site2")));
+        s.serverSettings(first);
+        s.project();
+        auto w = s.window();
+        s.addPage(*w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (!translate)
+            QTest::mouseClick(w->chkTranslateSlashes, Qt::LeftButton, {},
+                              QPoint(8, w->chkTranslateSlashes->height() / 2));
+        QCOMPARE(w->chkTranslateSlashes->isChecked(), translate);
+        const QString finished = QStringLiteral("Finished uploading files.");
+        QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+        QCOMPARE(s.messageTexts(), QStringList{finished});
+        QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+        QCOMPARE(w->RemoteRoot, root);
+        QCOMPARE(w->lblRemoteDir->text().isEmpty(), false);
+        const QStringList atLogin{QStringLiteral("site"), QStringLiteral("site2")};
+        QCOMPARE(QDir(s.server->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), atLogin);
+
+        // Sent again into the same directory, then into another one.
+        s.main.messages.messages.clear();
+        QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+        QCOMPARE(s.messageTexts(), QStringList{finished});
+        QTest::mouseClick(w->txtRemoteDirectory, Qt::LeftButton);
+        w->txtRemoteDirectory->selectAll();
+        QTest::keyClicks(w->txtRemoteDirectory, second);
+        s.main.messages.messages.clear();
+        QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+        QCOMPARE(s.messageTexts(), QStringList{finished});
+        QCOMPARE(s.missingOrAltered(QStringLiteral("site2")), QStringList());
+        QCOMPARE(QDir(s.server->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), atLogin);
+        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("site/site2"))));
+        s.main.messages.messages.clear();
+        QTest::mouseClick(w->command1, Qt::LeftButton);
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("All the required files were found.")});
+        w->btnClose->click();
+    }
+
+    // A link slower than the client's time-out allows for a whole file: the
+    // file arrives, and the bar follows what the server took, reaching 100 %
+    // only once the server has confirmed the file.
+    void slowLinkFinishesAndTheBarTellsTheTruth()
+    {
+        Session s;
+        QVERIFY2(s.start(QStringLiteral("throttled")), qPrintable(s.server->error));
+        s.serverSettings(QString());
+        QByteArray bytes;
+        for (int i = 0; i < 192 * 1024; ++i)
+            bytes += char((i * 37) & 0xFF);
+        const QString f = s.add(QStringLiteral("slow.gif"), bytes);
+        Animations[0] = sequence({f});
+        s.saved();
+        auto w = s.window();
+        w->ftp->Timeout = 1000;
+        w->lstFilesToSend->clear();
+        w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QString arrived = s.server->file(QStringLiteral("slow.gif"));
+        QList<int> shown;
+        qint64 ahead = 0;  // the most the bar was ahead of the server's file, in bytes
+        bool fullTooEarly = false;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (!w->pbProgress->isVisible())
+                return;
+            const int v = w->pbProgress->value();
+            const qint64 there = QFileInfo(arrived).size();
+            shown << v;
+            ahead = qMax(ahead, v * qint64(bytes.size()) / 100 - there);
+            fullTooEarly = fullTooEarly || (v == 100 && there < bytes.size());
+        });
+        tick.start(20);
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+        tick.stop();
+        QVERIFY2(t.elapsed() > 2000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
+        QCOMPARE(readAll(arrived), bytes);
+        QVERIFY(!fullTooEarly);
+        QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
+        QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [](int v) { return v > 30 && v < 70; }),
+                 qPrintable(QString::number(shown.size())));
+        QVERIFY2(ahead < 64 * 1024, qPrintable(QString::number(ahead)));
+    }
+
+    // Many small files: the labels and the bar are painted every few tens
+    // of ms, not once for each file, and show the end state afterwards.
+    void sendPaintsAtAPace()
+    {
+        Session s;
+        QVERIFY2(s.start(), qPrintable(s.server->error));
+        s.serverSettings(QString());
+        auto w = s.window();
+        w->lstFilesToSend->clear();
+        for (int i = 0; i < 150; ++i) {
+            const QString f = s.add(QStringLiteral("f%1.gif").arg(i), "GIF89a-" + QByteArray::number(i));
+            w->lstFilesToSend->addItem(MakeUploadEntry(f, QString()).text);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        w->lblftpstatus->installEventFilter(&counter);
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
+        const qint64 took = t.elapsed();
+        QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
+        QCOMPARE(readAll(s.server->file(QStringLiteral("f149.gif"))), QByteArray("GIF89a-149"));
+        QVERIFY2(counter.paints <= took / 40 + 5,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(counter.paints).arg(took)));
+        QCOMPARE(w->lblftpstatus->text(), QString());
+        QCOMPARE(w->lblWhich->text(), QString());
+        QCOMPARE(w->lblRemoteDir->text(), QStringLiteral("/"));
+        QVERIFY(w->pbProgress->isHidden());
     }
 
     // A server that refuses TYPE A, or drops the connection on it: every binary
@@ -1084,8 +1274,9 @@ private slots:
             QVERIFY2(took < 3000, qPrintable(QString::number(took)));
             QVERIFY(!w->isVisible());
             QCOMPARE(s.messageTexts(), QStringList());
+            // The server took every byte but never confirmed the file.
             if (mode == QLatin1String("stall"))
-                QCOMPARE(shownProgress, 100);
+                QCOMPARE(shownProgress, 99);
         } else {
             QVERIFY2(took < 4000, qPrintable(QString::number(took)));
             // Its only file did not go: the message says so first.
