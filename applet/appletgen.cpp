@@ -486,6 +486,7 @@ AppletContext contextFor(const MainFields &f)
 
 QString MakeAnimationApplet()
 {
+    const TempCopyRun copies;
     const MainFields f = CurrentMainFields();
     AppletOutcome outcome;
     const QString text = MakeAnimationAppletText(f, Animations, contextFor(f), AppletFiles, outcome);
@@ -500,6 +501,7 @@ QString MakeAnimationApplet()
 
 QString MakeControlPanelApplet()
 {
+    const TempCopyRun copies;
     const MainFields f = CurrentMainFields();
     return MakeControlPanelAppletText(f, Animations, contextFor(f));
 }

@@ -498,6 +498,27 @@ private slots:
         w.cmdPreview_Click();
         refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0")).split(QStringLiteral(", "));
         QCOMPARE(ReadAll(Resolve(pageDir, refs.at(3))), ReadAll(second));
+
+        // Replaced with cp -p by another picture of the same size and time:
+        // only the bytes tell, and the preview shows the new one.
+        QByteArray bytes = ReadAll(second);
+        bytes[13] = char(~uchar(bytes.at(13)));  // the first colour of the palette
+        QTemporaryDir elsewhere;
+        const QString replacement = elsewhere.filePath(QStringLiteral("A.gif"));
+        {
+            QFile f(replacement);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.flush();
+            QVERIFY(f.setFileTime(QFileInfo(second).lastModified(), QFileDevice::FileModificationTime));
+        }
+        const QDateTime kept = QFileInfo(second).lastModified();
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), replacement, second}), 0);
+        QCOMPARE(QFileInfo(second).lastModified(), kept);
+        QCOMPARE(QFileInfo(second).size(), qint64(bytes.size()));
+        w.cmdPreview_Click();
+        refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0")).split(QStringLiteral(", "));
+        QCOMPARE(ReadAll(Resolve(pageDir, refs.at(3))), bytes);
     }
 
     // A project in nested folders with blanks and umlauts: the page's code
