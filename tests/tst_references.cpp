@@ -13,8 +13,6 @@
 
 #include <optional>
 
-#include <optional>
-
 namespace {
 
 const QString kProject = QStringLiteral("/Web/Anim/show.vk3");
