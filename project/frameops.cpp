@@ -99,6 +99,13 @@ QSize FrameExtent(const QString &path)
 
 QImage ReadScaledImage(const QString &path, QSize area, QSize *original)
 {
+    // A missing file costs one look: the reader would try the name with
+    // every image extension appended and then give nothing anyway.
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (original)
+            *original = QSize();
+        return QImage();
+    }
     QImageReader reader(path);
     QSize size = reader.size();
     if (size.isValid() && area.isValid() && !area.isEmpty())
