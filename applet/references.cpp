@@ -289,13 +289,35 @@ bool sameContent(const QString &a, const QString &b)
     return fb.atEnd();
 }
 
+// The bytes of source into a new file target. A copy for the preview needs
+// no flush to the disk, which QFile::copy waits for at every file.
+bool copyBytes(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(chunk);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(block) != block.size())
+            return false;
+    }
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    out.close();
+    return out.error() == QFileDevice::NoError;
+}
+
 // Copies source over target; the old target goes only once the copy is complete.
 bool copyReplacing(const QString &source, const QString &target)
 {
     const QFileInfo t(target);
     const QString fresh = t.dir().filePath(QStringLiteral(".%1.new").arg(t.fileName()));
     QFile::remove(fresh);
-    if (!QFile::copy(source, fresh)) {
+    if (!copyBytes(source, fresh)) {
         QFile::remove(fresh);
         return false;
     }

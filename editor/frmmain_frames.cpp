@@ -64,7 +64,9 @@ void LoadFrameImage(qint32 frame)
     Animation &seq = CurrentSequence();
     if (frame < 1 || frame > seq.FrameCount())
         return;  // no such frame: the strip keeps matching the frame list
-    const FrameEntry &entry = seq.FrameList[frame];
+    // Read without a write access, which would copy a frame list still
+    // shared with the project just read.
+    const FrameEntry &entry = seq.FrameList.at(frame);
 
     ++FramesShown;
     ++LastStripIndex;

@@ -138,7 +138,7 @@ void ComputeExtent(Animation &seq)
     seq.AnimWidth = 0;
     seq.AnimHeight = 0;
     for (qint32 j = 1; j <= seq.FrameCount(); ++j)
-        RaiseExtent(seq, FrameExtent(seq.FrameList[j].ImageFile));
+        RaiseExtent(seq, FrameExtent(seq.FrameList.at(j).ImageFile));  // read only: no copy of a shared list
 }
 
 QString SequenceName(int index)

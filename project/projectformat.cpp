@@ -541,7 +541,7 @@ QByteArray WriteProject3(const MainFields &f, const QVector<Animation> &anims)
 
 // ---- ".vk3" reader -----------------------------------------------------
 
-bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
+bool ReadProject3(QByteArray bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
 {
     if (bytes.size() > MaxProjectFileSize) {
         fail(error, QStringLiteral("file too large"));
@@ -552,6 +552,7 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         return false;
     }
     const QString text = decodeFile(bytes);
+    bytes = QByteArray();
     LineCursor lines(text);
     if (!lines.hasLines(HeaderLines)) {
         fail(error, QStringLiteral("the file ends inside its header"));
@@ -711,7 +712,7 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
 
 // ---- ".vkr" reader -----------------------------------------------------
 
-bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
+bool ReadProject2(QByteArray bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
 {
     if (bytes.size() > MaxProjectFileSize) {
         fail(error, QStringLiteral("file too large"));
@@ -728,6 +729,7 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         return false;
     }
     const QString text = decodeFile(bytes);
+    bytes = QByteArray();
     LineCursor lines(text);
 
     MainFields f = fields;
