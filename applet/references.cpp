@@ -7,10 +7,10 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QWidget>
@@ -300,8 +300,8 @@ bool copyBytes(const QString &source, const QString &target)
     constexpr qint64 chunk = 1 << 16;
     while (!in.atEnd()) {
         const QByteArray block = in.read(chunk);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
+        if (block.isEmpty())
+            return false;  // a read error before the end
         if (out.write(block) != block.size())
             return false;
     }
