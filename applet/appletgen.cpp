@@ -503,6 +503,7 @@ AppletContext contextFor(const MainFields &f)
 
 QString MakeAnimationApplet()
 {
+    const TempCopyRun copies;
     const MainFields f = CurrentMainFields();
     AppletOutcome outcome;
     const QString text = MakeAnimationAppletText(f, Animations, contextFor(f), AppletFiles, outcome);
@@ -517,6 +518,7 @@ QString MakeAnimationApplet()
 
 QString MakeControlPanelApplet()
 {
+    const TempCopyRun copies;
     const MainFields f = CurrentMainFields();
     return MakeControlPanelAppletText(f, Animations, contextFor(f));
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -233,14 +234,29 @@ struct TempCopy {
     QDateTime copyTime;
 };
 
-// Per temporary directory: the copy of each source file (by its canonical path).
-QHash<QString, QHash<QString, TempCopy>> &tempCopies()
+// The copies made in one temporary directory.
+struct TempCopies {
+    QHash<QString, TempCopy> bySource;  // by the source's canonical path
+    QSet<QString> names;                // the copies' names, in lower case
+};
+
+// Per temporary directory.
+QHash<QString, TempCopies> &tempCopies()
 {
-    static QHash<QString, QHash<QString, TempCopy>> copies;
+    static QHash<QString, TempCopies> copies;
     return copies;
 }
 
 QString dirKey(const QString &dir) { return QDir::cleanPath(QFileInfo(dir).absoluteFilePath()); }
+
+// While a run of copies is open: per temporary directory, the names of its
+// files in lower case, listed once and kept up to date by the copies made.
+QHash<QString, QSet<QString>> &runListings()
+{
+    static QHash<QString, QSet<QString>> listings;
+    return listings;
+}
+int openRuns = 0;
 
 // Names the program puts into the temporary directory itself.
 bool isProgramName(const QString &name)
@@ -255,17 +271,37 @@ bool isProgramName(const QString &name)
         && name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive);
 }
 
+// True when dir holds a file of that name in any letter case. Within a run
+// the one listing answers; a file of exactly that name is looked up anyway.
+bool inDirNoCase(const QString &dir, const QString &name)
+{
+    if (openRuns > 0) {
+        auto it = runListings().find(dirKey(dir));
+        if (it == runListings().end()) {
+            QSet<QString> listed;
+            for (const QString &entry : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                listed.insert(entry.toLower());
+            it = runListings().insert(dirKey(dir), listed);
+        }
+        return it->contains(name.toLower()) || QFileInfo(QDir(dir).filePath(name)).isFile();
+    }
+    return !FindFileNoCase(dir, name).isEmpty();
+}
+
+void noteInDir(const QString &dir, const QString &name)
+{
+    if (openRuns == 0)
+        return;
+    const auto it = runListings().find(dirKey(dir));
+    if (it != runListings().end())
+        it->insert(name.toLower());
+}
+
 // A name for a new copy that no file in dir and no other copy has, in any letter case.
-QString freeName(const QString &name, const QString &dir, const QHash<QString, TempCopy> &copies)
+QString freeName(const QString &name, const QString &dir, const TempCopies &copies)
 {
     const auto taken = [&](const QString &candidate) {
-        if (isProgramName(candidate) || !FindFileNoCase(dir, candidate).isEmpty())
-            return true;
-        for (const TempCopy &c : copies) {
-            if (c.name.compare(candidate, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
+        return isProgramName(candidate) || copies.names.contains(candidate.toLower()) || inDirNoCase(dir, candidate);
     };
     if (!taken(name))
         return name;
@@ -277,6 +313,22 @@ QString freeName(const QString &name, const QString &dir, const QHash<QString, T
         if (!taken(candidate))
             return candidate;
     }
+}
+
+// True when the two files hold the same bytes.
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(chunk);
+        const QByteArray y = fb.read(chunk);
+        if (x.isEmpty() || x != y)
+            return false;
+    }
+    return fb.atEnd();
 }
 
 } // namespace
@@ -291,49 +343,71 @@ QString CopyToDir(const QString &path, const QString &tempDir)
     if (QFileInfo(source.absolutePath()).canonicalFilePath() == QFileInfo(tempDir).canonicalFilePath())
         return source.fileName();
 
-    QHash<QString, TempCopy> &copies = tempCopies()[dirKey(tempDir)];
+    TempCopies &copies = tempCopies()[dirKey(tempDir)];
+    const auto remember = [&](const QString &key, const TempCopy &copy) {
+        copies.bySource.insert(key, copy);
+        copies.names.insert(copy.name.toLower());
+    };
     if (!source.isFile()) {
         // A missing file keeps a name of its own with nothing behind it, never
         // another source's copy: the page then shows nothing in its place.
         const QString missing = QDir::cleanPath(source.absoluteFilePath());
-        auto it = copies.find(missing);
-        if (it == copies.end()) {
-            TempCopy reserved;
-            reserved.name = freeName(name, tempDir, copies);
-            it = copies.insert(missing, reserved);
-        } else {
+        const auto it = copies.bySource.constFind(missing);
+        if (it != copies.bySource.cend()) {
             QFile::remove(dir.filePath(it->name));
+            return it->name;
         }
-        return it->name;
+        TempCopy reserved;
+        reserved.name = freeName(name, tempDir, copies);
+        remember(missing, reserved);
+        return reserved.name;
     }
     const QString key = source.canonicalFilePath();
-    const auto it = copies.constFind(key);
-    const bool known = it != copies.cend();
+    const auto it = copies.bySource.constFind(key);
+    const bool known = it != copies.bySource.cend();
     TempCopy copy;
     if (known)
         copy = *it;
     else
         copy.name = freeName(name, tempDir, copies);
     const QString target = dir.filePath(copy.name);
-    // Made again when the source changed or something else wrote over the copy.
+    // Made again when the source changed or something else wrote over the
+    // copy. A picture put in place of another of the same size with its time
+    // kept (as cp -p, tar and unzip do) shows only in the bytes.
     const QFileInfo made(target);
     if (known && made.isFile() && copy.sourceSize == source.size() && copy.sourceTime == source.lastModified()
-        && copy.copySize == made.size() && copy.copyTime == made.lastModified())
+        && copy.copySize == made.size() && copy.copyTime == made.lastModified() && sameContent(path, target))
         return copy.name;
-    if (!CopyFileReplacing(path, target, nullptr, Durability::Unsynced))
+    if (!CopyFileReplacing(path, target, nullptr, Durability::Unsynced)) {
+        if (!known)
+            remember(key, copy);  // the name stays this source's
         return copy.name;
+    }
+    noteInDir(tempDir, copy.name);
     const QFileInfo fresh(target);
     copy.sourceSize = source.size();
     copy.sourceTime = source.lastModified();
     copy.copySize = fresh.size();
     copy.copyTime = fresh.lastModified();
-    copies.insert(key, copy);
+    remember(key, copy);
     return copy.name;
+}
+
+TempCopyRun::TempCopyRun()
+{
+    ++openRuns;
+}
+
+TempCopyRun::~TempCopyRun()
+{
+    if (--openRuns == 0)
+        runListings().clear();
 }
 
 void ForgetTempCopies(const QString &tempDir)
 {
     tempCopies().remove(dirKey(tempDir));
+    runListings().remove(dirKey(tempDir));
 }
 
 const QStringList &AnimationClasses()

@@ -55,6 +55,16 @@ QString FindFileNoCase(const QString &dir, const QString &name);
 // its own copy. A missing source copies nothing and keeps a name no other
 // source's copy has (its bare name while that is free).
 QString CopyToDir(const QString &path, const QString &tempDir);
+// While one is open, the temporary directory's file names are listed once,
+// not for every copy: one preview's copies cost the same per file however
+// many there are. Open one around a preview's generators.
+class TempCopyRun {
+public:
+    TempCopyRun();
+    ~TempCopyRun();
+    TempCopyRun(const TempCopyRun &) = delete;
+    TempCopyRun &operator=(const TempCopyRun &) = delete;
+};
 // Forgets the copies made in tempDir (it has just been emptied).
 void ForgetTempCopies(const QString &tempDir);
 // A fresh copy of the program's own file name from programDir in targetDir.

@@ -3,9 +3,14 @@
 // 500 frames to a sequence (empty, and at the end of a long strip) and
 // switching to a long sequence, each beside decoding the same files at
 // thumbnail size alone. The frames are real GIF and JPEG files, half each.
+// Then, one run each: the first in-window preview of those projects beside
+// copying the same files with cp, and Open of a crafted project of 100
+// sequences of 32,767 frames whose files do not exist, beside reading its
+// lines and looking once for each frame's file.
 // Prints times, ratios and peak memory; checks nothing.
 #include "editor/framestrip.h"
 #include "editor/frmmain.h"
+#include "platform/appletcontainer.h"
 #include "platform/messages.h"
 #include "project/model.h"
 #include "project/projectformat.h"
@@ -20,7 +25,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +43,11 @@ constexpr int PictureWidth = 160;
 constexpr int PictureHeight = 120;
 constexpr double LengthTarget = 11.0;  // 10x the frames within 11x the time
 constexpr double DecodeTarget = 1.3;   // within 1.3x of decoding alone
+constexpr double CopyTarget = 3.0;     // the first preview within 3x of cp
+constexpr int CraftedSequences = 100;
+constexpr int CraftedFrames = 32767;
+constexpr double CraftedTarget = 3.0;        // within 3x of reading and looking
+constexpr double CraftedMemoryTarget = 15.0; // peak within 15x the file
 
 // Frame files f00000.gif, f00001.jpg, ...: every other one a GIF.
 QStringList MakeFiles(const QString &dir, int count, int first = 0)
@@ -198,6 +210,135 @@ void DecodeLine(int frames, const Measure &m)
                 "decoding at thumbnail size alone", frames, m.ms, m.ms / frames, m.peakMB, m.growthMB);
 }
 
+// An applet container that is always ready and starts at once: the preview
+// is measured up to the page's handover.
+class StandInContainer : public AppletContainer {
+public:
+    bool Ready() const override { return true; }
+    bool Start() override { return true; }
+    void Stop() override {}
+};
+
+// cp of the files into an empty directory, in ms.
+double CopyWithCp(const QStringList &files, const QString &dir)
+{
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    QElapsedTimer t;
+    t.start();
+    const int rc = QProcess::execute(QStringLiteral("cp"), QStringList(files) << dir);
+    const double ms = t.nsecsElapsed() / 1e6;
+    Check(rc == 0, "cp of the frame files");
+    return ms;
+}
+
+// A ".vk3" of many long sequences whose every frame, link and order line is
+// one character and a line feed: the frames name files that do not exist.
+QByteArray CraftedProject(frmMain &w)
+{
+    QVector<Animation> anims(CraftedSequences);
+    QByteArray bytes = WriteProject3(w.ReadFields(), anims);
+    // Each sequence's block begins with its frame count: 0 becomes the most
+    // frames a sequence holds, followed by their lines.
+    QByteArray frames;
+    frames.reserve(CraftedFrames * 6);
+    for (int j = 0; j < CraftedFrames; ++j)
+        frames += "x\nx\nx\n";
+    for (int i = CraftedSequences - 1; i >= 0; --i) {
+        const QByteArray count = "TotalFrames_" + QByteArray::number(i) + ": 0\r\n";
+        const qsizetype at = bytes.indexOf(count);
+        if (at < 0) {
+            Check(false, "crafted project's frame count line");
+            continue;
+        }
+        bytes.replace(at, count.size(),
+                      "TotalFrames_" + QByteArray::number(i) + ": " + QByteArray::number(CraftedFrames) + "\r\n" + frames);
+    }
+    return bytes;
+}
+
+// The yardstick: the file's lines read, and each frame's file looked for once.
+int ReadAndLook(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = f.readAll();
+    int found = 0;
+    qsizetype start = 0;
+    bool inFrames = false;
+    qsizetype framesLeft = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView text(bytes.constData() + start, end - start);
+        if (inFrames) {
+            // Frame, link and order: the frame's file is the first of three.
+            if (framesLeft % 3 == 0 && QFileInfo(QString::fromUtf8(text.size() > 14 ? text.sliced(14) : QByteArrayView())).isFile())
+                ++found;
+            if (--framesLeft == 0)
+                inFrames = false;
+        } else if (text.startsWith("TotalFrames_")) {
+            framesLeft = 3 * qsizetype(CraftedFrames);
+            inFrames = true;
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
+
+// Open of a crafted project in a fresh window: 100 sequences of 32,767
+// frames that do not exist, beside reading its lines and looking once for
+// each frame's file.
+int RunCrafted()
+{
+    QTemporaryDir program;
+    SetProgramDir(program.path());
+    IniFile = program.filePath(QStringLiteral("velk.ini"));
+    {
+        QFile ini(IniFile);
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    }
+    QTemporaryDir data;
+    frmMain w;
+    w.EndProgram = [] {};
+    w.Form_Load();
+    const auto clear = [&] {
+        ProjectDirty = false;
+        w.ClearFields();
+    };
+    const double startMB = StatusMB("VmRSS:");
+    // Open of a crafted project: 100 sequences of 32,767 frames that do not exist.
+    const QString crafted = data.filePath(QStringLiteral("crafted.vk3"));
+    {
+        QFile f(crafted);
+        if (!f.open(QIODevice::WriteOnly) || f.write(CraftedProject(w)) < 0)
+            std::fprintf(stderr, "could not write %s\n", qPrintable(crafted));
+    }
+    const double fileMB = QFileInfo(crafted).size() / 1048576.0;
+    Measure look;
+    int foundFrames = 0;
+    look = Run(1, [] {}, [&] { foundFrames = ReadAndLook(crafted); });
+    Check(foundFrames == 0, "no frame file of the crafted project exists");
+    const Measure openCrafted = Run(1, clear, [&] { Open(w, crafted); });
+    Check(Animations.size() == CraftedSequences, "the crafted project opened");
+    const double craftedRatio = openCrafted.waitMs / look.ms;
+    const double memoryRatio = openCrafted.peakMB / fileMB;
+    std::printf("\nOpen of a crafted project (%.1f MB, %d sequences of %d frames that do not exist; one run)\n"
+                "  reading its lines, looking once for each frame  %8.1f ms  peak %6.1f MB (+%.1f)\n"
+                "  Open, after choosing the file                   %8.1f ms  peak %6.1f MB (+%.1f)\n"
+                "  x%.2f the time (target x%.0f)%s; peak x%.1f the file (target x%.0f)%s, the Open's own growth\n"
+                "  x%.1f the file; the program's resident memory before: %.1f MB\n",
+                fileMB, CraftedSequences, CraftedFrames, look.ms, look.peakMB, look.growthMB, openCrafted.waitMs,
+                openCrafted.peakMB, openCrafted.growthMB, craftedRatio, CraftedTarget,
+                craftedRatio <= CraftedTarget ? "" : " (over target)", memoryRatio, CraftedMemoryTarget,
+                memoryRatio <= CraftedMemoryTarget ? "" : " (over target)", openCrafted.growthMB / fileMB, startMB);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -205,6 +346,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--crafted") == 0)
+        return RunCrafted();
 
     QTemporaryDir program;
     SetProgramDir(program.path());
@@ -296,6 +439,41 @@ int main(int argc, char **argv)
     DecodeLine(LargeProject, switchLong.decode);
     Line("switching to a sequence of 10,000", LargeProject, switchLong.run, switchLong.decode);
     std::printf("\nstrip controls in the window with 10,000 frames: %d (templates included)\n", controls);
+
+    // The first in-window preview: every frame is copied into the emptied
+    // temporary directory beside the page.
+    w.SetPreviewContainer(new StandInContainer);
+    const QString cpDir = data.filePath(QStringLiteral("copied"));
+    struct PreviewCase {
+        int frames;
+        Measure preview;
+        double cpMs;
+    };
+    QList<PreviewCase> previews;
+    for (const auto &[path, files] : {std::pair{smallPath, small}, std::pair{largePath, all}}) {
+        Open(w, path);  // a new project: the temporary directory is emptied
+        w.tabMain->setCurrentIndex(frmMain::PagePreview);
+        ReturnToEventLoop();
+        const Measure m = Run(1, [] {}, [&] { w.cmdPreview_Click(); });
+        Check(QDir(TempDir()).entryList(QDir::Files).size() >= files.size(), "the frames copied for the preview");
+        previews << PreviewCase{int(files.size()), m, CopyWithCp(files, cpDir)};
+    }
+    std::printf("\nThe first in-window preview (one run each)\n");
+    for (const PreviewCase &p : previews) {
+        const double ratio = p.preview.ms / p.cpMs;
+        std::printf("  %6d frames: preview %8.1f ms, cp of the same files %8.1f ms, x%.2f of cp (target x%.0f)%s"
+                    "  peak %6.1f MB (+%.1f)\n",
+                    p.frames, p.preview.ms, p.cpMs, ratio, CopyTarget, ratio <= CopyTarget ? "" : " (over target)",
+                    p.preview.peakMB, p.preview.growthMB);
+    }
+    const double previewGrowth = previews[1].preview.ms / previews[0].preview.ms;
+    std::printf("  10,000 frames take x%.2f the time of 1,000 (target x%.0f)%s\n", previewGrowth, LengthTarget,
+                previewGrowth <= LengthTarget ? "" : " (over target)");
+
+    // The crafted project opens in a program of its own, so that its peak
+    // memory is that of a program which opened nothing before.
+    std::fflush(stdout);
+    QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--crafted")});
     std::printf("end: resident %.1f MB, peak %.1f MB since the last case began\n", StatusMB("VmRSS:"),
                 StatusMB("VmHWM:"));
     return 0;

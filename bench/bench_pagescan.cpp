@@ -3,10 +3,17 @@
 // far up, a page of nothing but tags, and whole pages of 1 MB and 10 MB read,
 // scanned and checked against files on disk. Each case runs at
 // two sizes, ten times apart, and prints how much longer the larger one took.
+// Last, the main window's Check-It command, once each, on pages of 1,000 and
+// 10,000 missing references (every box answered through the message seam).
+#include "editor/frmmain.h"
+#include "platform/messages.h"
 #include "publish/appletscan.h"
+#include "shell/globals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -100,6 +107,66 @@ int checkPage(const QString &path)
     return problems;
 }
 
+// Peak resident memory (Linux), in MB; reset before a case.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+double peakMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// A page of missing references, half pictures and half class files, in
+// the site's folder beside its other files.
+void writeMissingPage(const QString &path, int refs)
+{
+    QByteArray page = "<html><body>\r\n<applet code=\"mova3simple.class\" width=\"468\" height=\"60\">\r\n";
+    for (int i = 0; i < refs; ++i)
+        page += "<param name=\"p" + QByteArray::number(i) + "\" value=\"gone/f" + QByteArray::number(i)
+            + (i % 2 ? ".class" : ".gif") + "\">\r\n";
+    page += "</applet>\r\n</body></html>\r\n";
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(page);
+}
+
+// The main window's Check-It, the dialog answered with path and every box
+// with OK; the time in ms and the number of boxes.
+double checkItThroughWindow(frmMain &w, const QString &path, int &boxes, double &peak)
+{
+    boxes = 0;
+    SetModalHandler([path](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    SetMessageHandler([&boxes](const MessageRecord &) {
+        ++boxes;
+        return int(Msg::Ok);
+    });
+    QCoreApplication::processEvents();
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    w.cmdCheckIt_Click();
+    const double ms = t.nsecsElapsed() / 1e6;
+    peak = peakMB();
+    SetModalHandler({});
+    SetMessageHandler({});
+    return ms;
+}
+
 struct Case {
     const char *name;
     qsizetype small, large;
@@ -109,8 +176,11 @@ struct Case {
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QList<Case> cases;
 
     {
@@ -195,6 +265,36 @@ int main()
     }
     if (problems != 0)
         std::printf("the site page reported %d problems\n", problems);
+
+    // Check-It through the window, once each.
+    QTemporaryDir program;
+    SetProgramDir(program.path());
+    IniFile = program.filePath(QStringLiteral("velk.ini"));
+    {
+        QFile ini(IniFile);
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
+    }
+    frmMain w;
+    w.EndProgram = [] {};
+    w.Form_Load();
+    QDir().mkpath(site.filePath(QStringLiteral("gone")));
+    const QString smallMissing = site.filePath(QStringLiteral("missing1000.htm"));
+    const QString largeMissing = site.filePath(QStringLiteral("missing10000.htm"));
+    writeMissingPage(smallMissing, 1000);
+    writeMissingPage(largeMissing, 10000);
+    int smallBoxes = 0, largeBoxes = 0;
+    double smallPeak = 0, largePeak = 0;
+    const double smallCheck = checkItThroughWindow(w, smallMissing, smallBoxes, smallPeak);
+    const double largeCheck = checkItThroughWindow(w, largeMissing, largeBoxes, largePeak);
+    const double checkRatio = largeCheck / std::max(smallCheck, 1e-3);
+    std::printf("\nCheck-It through the main window (one run each; every box answered OK)\n"
+                "  %6d missing references: %8.1f ms, %d boxes, peak %.1f MB\n"
+                "  %6d missing references: %8.1f ms, %d boxes, peak %.1f MB\n"
+                "  x%.1f the time for ten times the references (target x11)%s\n",
+                1000, smallCheck, smallBoxes, smallPeak, 10000, largeCheck, largeBoxes, largePeak, checkRatio,
+                checkRatio <= 11.0 ? "" : " (over target)");
+    ok = ok && checkRatio <= 11.0 && smallBoxes == 1000 && largeBoxes == 10000;
     std::printf("every case within %.0fx for ten times the size: %s\n", AllowedRatio, ok ? "OK" : "TOO SLOW");
     return ok ? 0 : 1;
 }

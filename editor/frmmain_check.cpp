@@ -49,13 +49,15 @@ void frmMain::cmdCheckIt_Click()
     AppletRefs.clear();
     ScanAppletTags(text);
     bool problemFound = false;
+    DirListings listings;
     // Each reference is examined only once the box about the one before has
-    // been closed.
+    // been closed; Cancel (or Escape) at any box ends the check.
     for (const QString &ref : QStringList(AppletRefs)) {
         PageProblem problem;
-        if (CheckAppletRef(page, ref, problem)) {
+        if (CheckAppletRef(page, ref, problem, &listings)) {
             problemFound = true;
-            MsgBox(problem.message, problem.style);
+            if (MsgBox(problem.message, problem.style) == Msg::Cancel)
+                break;
         }
     }
     if (!problemFound)

@@ -89,7 +89,9 @@ void LoadFrameImage(qint32 frame)
         else
             LastStripIndex = FramesShown;  // no strip, no members to keep
     }
-    const FrameEntry &entry = seq.FrameList[frame];
+    // Read without a write access, which would copy a frame list still
+    // shared with the project just read.
+    const FrameEntry &entry = seq.FrameList.at(frame);
     ++FramesShown;
     ++LastStripIndex;
     const int k = LastStripIndex;

@@ -199,7 +199,7 @@ bool SaveProject(qint16 mode)
 }
 
 namespace {
-using ProjectReader = bool (*)(const QByteArray &, MainFields &, QVector<Animation> &, QString *);
+using ProjectReader = bool (*)(QByteArray, MainFields &, QVector<Animation> &, QString *);
 
 // Reads a project file with its reader into the window and the model, kept
 // under savedPath ("" untitled); an unreadable file gives message and an
@@ -209,7 +209,7 @@ bool loadProject(const QString &path, ProjectReader read, const QString &message
     QByteArray bytes;
     MainFields f = currentFields();
     QVector<Animation> anims;
-    if (!ReadProjectFile(path, bytes) || !read(bytes, f, anims, nullptr)) {
+    if (!ReadProjectFile(path, bytes) || !read(std::move(bytes), f, anims, nullptr)) {
         MsgBox(message, Msg::OkOnly | Msg::Exclamation);
         clearProject();
         return false;

@@ -42,16 +42,25 @@ bool AppletViewerContainer::Start()
         return false;
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
-    // A program that ends without stopping it (killed, crashed) takes the
-    // viewer with it.
+    // The viewer may be a script that starts programs of its own, which a
+    // signal to the viewer alone would leave running. So a small shell leads
+    // a process group of its own with the viewer in it, and ends the whole
+    // group when it is told to (Stop) or when the program ends however it
+    // ends, a kill -9 too (the parent-death signal survives the shell's start).
     const pid_t parent = ::getpid();
     process_->setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent)
             ::_exit(1);  // the program ended before the request was made
     });
+    static const QString watcher = QStringLiteral(
+        "trap 'trap \"\" TERM HUP INT; { kill -TERM 0; (sleep 2; kill -KILL 0) & wait \"$v\"; kill -KILL 0; } 2>/dev/null' TERM HUP INT\n"
+        "\"$0\" \"$@\" & v=$!\n"
+        "wait \"$v\"\n");
     // A full path never reads as one of the viewer's options.
-    process_->start(program, {QFileInfo(page_).absoluteFilePath()});
+    process_->start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), watcher, program, QFileInfo(page_).absoluteFilePath()});
     if (!process_->waitForStarted(5000)) {
         delete process_;
         process_ = nullptr;
@@ -65,8 +74,14 @@ void AppletViewerContainer::Stop()
     if (!process_)
         return;
     if (process_->state() != QProcess::NotRunning) {
-        process_->terminate();
-        if (!process_->waitForFinished(2000)) {
+        // The shell leads the viewer's group; until it is reaped its id names
+        // that group and no other.
+        const pid_t group = pid_t(process_->processId());
+        if (group > 0)
+            ::kill(-group, SIGTERM);
+        if (!process_->waitForFinished(4000)) {
+            if (group > 0)
+                ::kill(-group, SIGKILL);
             process_->kill();
             process_->waitForFinished(2000);
         }

@@ -37,8 +37,8 @@ protected:
 };
 
 // Runs the page in the Java applet viewer ("appletviewer" on PATH), started
-// as a program with the page as its one argument. Not ready where there is
-// no applet viewer.
+// as a program with the page as its one argument, in a process group of its
+// own that ends whole. Not ready where there is no applet viewer.
 class AppletViewerContainer : public QObject, public AppletContainer {
     Q_OBJECT
 public:

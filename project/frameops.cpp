@@ -101,6 +101,13 @@ QSize FrameExtent(const QString &path)
 
 QImage ReadScaledImage(const QString &path, QSize area, QSize *original)
 {
+    // A missing file costs one look: the reader would try the name with
+    // every image extension appended and then give nothing anyway.
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (original)
+            *original = QSize();
+        return QImage();
+    }
     QImageReader reader(path);
     QSize size = reader.size();
     if (size.isValid() && area.isValid() && !area.isEmpty())
@@ -133,7 +140,7 @@ void ComputeExtent(Animation &seq)
     seq.AnimWidth = 0;
     seq.AnimHeight = 0;
     for (qint32 j = 1; j <= seq.FrameCount(); ++j)
-        RaiseExtent(seq, FrameExtent(seq.FrameList[j].ImageFile));
+        RaiseExtent(seq, FrameExtent(seq.FrameList.at(j).ImageFile));  // read only: no copy of a shared list
 }
 
 QString SequenceName(int index)

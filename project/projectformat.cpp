@@ -3,6 +3,8 @@
 #include "platform/textdecode.h"
 #include "shell/numbers.h"
 
+#include <climits>
+
 namespace {
 
 // ---- conversions -------------------------------------------------------
@@ -187,6 +189,51 @@ bool hasLineLongerThan(const QByteArray &bytes, qsizetype length)
         run = (c == '\r' || c == '\n') ? 0 : run + 1;
         if (run > length)
             return true;
+    }
+    return false;
+}
+
+// True when a frame's path is one the file system can name: at most
+// PATH_MAX - 1 bytes, no part of it longer than NAME_MAX bytes.
+bool fitsFileSystem(QStringView path)
+{
+    if (path.size() <= NAME_MAX / 3)
+        return true;  // short enough in any encoding
+    if (path.size() >= PATH_MAX)
+        return false;
+    const QByteArray bytes = path.toUtf8();
+    if (bytes.size() >= PATH_MAX)
+        return false;
+    qsizetype part = 0;
+    for (const char c : bytes) {
+        part = c == '/' ? 0 : part + 1;
+        if (part > NAME_MAX)
+            return false;
+    }
+    return true;
+}
+
+// True when a frame line of the ".vkr" bytes holds more bytes than any path
+// the file system can name; looked at before the text is decoded, so that
+// such a file costs no more than its bytes.
+bool hasOverlongFrameLine(const QByteArray &bytes)
+{
+    static const QByteArray label("frame :       ");
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        if (end - start > qsizetype(label.size()) + PATH_MAX
+            && QByteArrayView(bytes.constData() + start, label.size()).compare(label, Qt::CaseInsensitive) == 0) {
+            qsizetype v = start + label.size();
+            while (v < end && (bytes[v] == ' ' || bytes[v] == '\t'))
+                ++v;
+            if (end - v >= PATH_MAX)
+                return true;
+        }
+        start = end + 1;
     }
     return false;
 }
@@ -426,7 +473,7 @@ QByteArray WriteProject3(const MainFields &f, const QVector<Animation> &anims)
 
 // ---- ".vk3" reader -----------------------------------------------------
 
-bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
+bool ReadProject3(QByteArray bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
 {
     if (bytes.size() > MaxProjectFileSize) {
         fail(error, QStringLiteral("file too large"));
@@ -437,6 +484,7 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
         return false;
     }
     const QString text = decodeFile(bytes);
+    bytes = QByteArray();
     LineCursor lines(text);
     if (!lines.hasLines(HeaderLines)) {
         fail(error, QStringLiteral("the file ends inside its header"));
@@ -557,7 +605,12 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
             a.SetFrameCount(n);
             for (int j = 1; j <= n; ++j) {
                 FrameEntry &fr = a.FrameList[j];
-                fr.ImageFile = afterLabel(next(), l.frame).toString();
+                const QStringView path = afterLabel(next(), l.frame);
+                if (!fitsFileSystem(path)) {
+                    fail(error, QStringLiteral("sequence %1: a frame's path is longer than the file system allows").arg(i));
+                    return false;
+                }
+                fr.ImageFile = path.toString();
                 fr.LinkURL = afterLabel(next(), l.url).toString();
                 fr.Order = afterLabel(next(), l.order).toString();
             }
@@ -591,7 +644,7 @@ bool ReadProject3(const QByteArray &bytes, MainFields &fields, QVector<Animation
 
 // ---- ".vkr" reader -----------------------------------------------------
 
-bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
+bool ReadProject2(QByteArray bytes, MainFields &fields, QVector<Animation> &anims, QString *error)
 {
     if (bytes.size() > MaxProjectFileSize) {
         fail(error, QStringLiteral("file too large"));
@@ -603,7 +656,12 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
         fail(error, QStringLiteral("no line carries a known label"));
         return false;
     }
+    if (hasOverlongFrameLine(bytes)) {
+        fail(error, QStringLiteral("a frame's path is longer than the file system allows"));
+        return false;
+    }
     const QString text = decodeFile(bytes);
+    bytes = QByteArray();
     LineCursor lines(text);
 
     MainFields f = fields;
@@ -631,9 +689,14 @@ bool ReadProject2(const QByteArray &bytes, MainFields &fields, QVector<Animation
                 fail(error, QStringLiteral("too many frames"));
                 return false;
             }
+            const QStringView path = leftTrim(v);
+            if (!fitsFileSystem(path)) {
+                fail(error, QStringLiteral("line %1: a frame's path is longer than the file system allows").arg(ln + 1));
+                return false;
+            }
             ++frames;
             a.FrameList.resize(frames + 1);
-            a.FrameList[frames].ImageFile = leftTrim(v).toString();
+            a.FrameList[frames].ImageFile = path.toString();
             a.FrameList[frames].Order = QString::number(frames);
         } else if (is(u"URL :         ")) {
             ++links;

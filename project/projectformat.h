@@ -33,13 +33,13 @@ QByteArray WriteProject3(const MainFields &f, const QVector<Animation> &anims);
 // A file that is not a complete, consistent project (wrong title, a count
 // that is negative or larger than the lines that follow, lines missing)
 // returns false, with the reason in *error, and leaves f and anims alone.
-bool ReadProject3(const QByteArray &bytes, MainFields &f, QVector<Animation> &anims,
-                  QString *error = nullptr);
+// The bytes are let go once decoded: moved in, they cost nothing while the
+// sequences are built.
+bool ReadProject3(QByteArray bytes, MainFields &f, QVector<Animation> &anims, QString *error = nullptr);
 
 // Reads ".vkr" bytes (one sequence; lines found by their label). Same
 // contract as ReadProject3; the reader stops at the first error.
-bool ReadProject2(const QByteArray &bytes, MainFields &f, QVector<Animation> &anims,
-                  QString *error = nullptr);
+bool ReadProject2(QByteArray bytes, MainFields &f, QVector<Animation> &anims, QString *error = nullptr);
 
 // The swatch colour of a background-colour text: up to three components
 // separated by commas, each the digits found before its comma (others passed

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -336,6 +337,146 @@ void ScanAppletTags(const QString &html)
 // ---------------------------------------------------------------------------
 // The page check
 
+namespace {
+
+// The encoding a browser takes for a charset label; "" for UTF-8 and for a
+// label it does not know. Latin-1 and ASCII labels mean windows-1252 there.
+QByteArray encodingForLabel(QString label)
+{
+    label = label.trimmed().toLower();
+    if (label.startsWith(QLatin1Char('"')) || label.startsWith(QLatin1Char('\'')))
+        label = label.mid(1);
+    if (label.endsWith(QLatin1Char('"')) || label.endsWith(QLatin1Char('\'')))
+        label.chop(1);
+    label = label.trimmed();
+    static const QStringList utf8{QStringLiteral("utf-8"), QStringLiteral("utf8"), QStringLiteral("unicode-1-1-utf-8"),
+                                  // a page that says UTF-16 in its own bytes is not UTF-16
+                                  QStringLiteral("utf-16"), QStringLiteral("utf-16le"), QStringLiteral("utf-16be")};
+    static const QStringList western{
+        QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"), QStringLiteral("iso88591"),
+        QStringLiteral("iso_8859-1"), QStringLiteral("iso_8859-1:1987"), QStringLiteral("latin1"),
+        QStringLiteral("l1"), QStringLiteral("cp819"), QStringLiteral("ibm819"), QStringLiteral("iso-ir-100"),
+        QStringLiteral("csisolatin1"), QStringLiteral("us-ascii"), QStringLiteral("ascii"),
+        QStringLiteral("ansi_x3.4-1968"), QStringLiteral("cp1252"), QStringLiteral("x-cp1252"),
+        QStringLiteral("windows-1252")};
+    if (label.isEmpty() || utf8.contains(label))
+        return QByteArray();
+    if (western.contains(label))
+        return QByteArrayLiteral("windows-1252");
+    const QByteArray name = label.toLatin1();
+    return QStringDecoder(name.constData()).isValid() ? name : QByteArray();
+}
+
+// The "charset=" part of a Content-Type value.
+QString charsetOfContentType(const QString &content)
+{
+    const qsizetype at = content.indexOf(QLatin1String("charset"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return QString();
+    qsizetype p = at + 7;
+    while (p < content.size() && isSpace(content.at(p)))
+        ++p;
+    if (p >= content.size() || content.at(p) != QLatin1Char('='))
+        return QString();
+    ++p;
+    qsizetype end = p;
+    while (end < content.size() && content.at(end) != QLatin1Char(';') && !isSpace(content.at(end)))
+        ++end;
+    return content.mid(p, end - p);
+}
+
+// UTF-8, and each byte of a sequence that is not UTF-8 as Latin-1.
+QString utf8OrLatin1(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar c = b[i];
+        if (c < 0x80) {
+            out += QChar(c);
+            ++i;
+            continue;
+        }
+        int len = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            code = c & 0x1F;
+            least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            code = c & 0x0F;
+            least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            code = c & 0x07;
+            least = 0x10000;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                code = (code << 6) | (b[i + k] & 0x3F);
+        }
+        if (ok && (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
+            out += QChar(c);  // this byte alone, as Latin-1; the next starts afresh
+            ++i;
+            continue;
+        }
+        out += QString::fromUcs4(&code, 1);
+        i += len;
+    }
+    return out;
+}
+
+} // namespace
+
+QString DeclaredCharset(const QByteArray &bytes)
+{
+    // As a browser does: the page's first 1024 bytes are looked through for
+    // a meta element that names its encoding.
+    const QString head = QString::fromLatin1(bytes.left(1024));
+    QString found;
+    forEachHtmlTag(head, [&](const HtmlTag &tag) {
+        if (!found.isEmpty() || tag.name != QLatin1String("meta"))
+            return;
+        bool has = false;
+        const QString charset = GetAttributeValue(tag, QStringLiteral("charset"), &has);
+        if (has && !charset.trimmed().isEmpty()) {
+            found = charset.trimmed();
+            return;
+        }
+        if (GetAttributeValue(tag, QStringLiteral("http-equiv")).trimmed().compare(QLatin1String("content-type"),
+                                                                                   Qt::CaseInsensitive) == 0)
+            found = charsetOfContentType(GetAttributeValue(tag, QStringLiteral("content")));
+    });
+    return found;
+}
+
+QString DecodePageBytes(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return utf8OrLatin1(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return utf16.decode(bytes.mid(2));
+    }
+    const QByteArray encoding = encodingForLabel(DeclaredCharset(bytes));
+    if (!encoding.isEmpty()) {
+        QStringDecoder decoder(encoding.constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return utf8OrLatin1(bytes);
+}
+
 bool ReadPageText(const QString &path, QString &text)
 {
     text.clear();
@@ -345,7 +486,7 @@ bool ReadPageText(const QString &path, QString &text)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    const QString all = QString::fromLocal8Bit(bytes);
+    const QString all = DecodePageBytes(bytes);
     const QString crlf = QStringLiteral("\r\n");
     qsizetype start = 0;
     const qsizetype n = all.size();
@@ -386,35 +527,80 @@ QString decodePercent(const QString &text)
 
 QString RefLocalPath(const QString &pagePath, const QString &ref)
 {
-    // A browser reads "my%20pic.gif" as "my pic.gif", in a file URL too.
-    const QString decoded = decodePercent(ref);
-    QString path;
-    if (decoded.contains(QLatin1String("file:///"), Qt::CaseInsensitive)) {
-        path = UrlToLocalPath(decoded);
+    QString r = ref;
+    if (r.startsWith(QLatin1Char('"')))
+        r.remove(0, 1);
+    if (r.endsWith(QLatin1Char('"')))
+        r.chop(1);
+    // What follows "#" or "?" names no part of the file, as a browser reads it.
+    const qsizetype hash = r.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        r.truncate(hash);
+    const qsizetype query = r.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        r.truncate(query);
+    if (r.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        // "file:///p", "file://localhost/p" and "file:/p" all name the local /p;
+        // a file URL of another host names no file here and stays as written.
+        QString rest = r.mid(5);
+        if (rest.startsWith(QLatin1String("//"))) {
+            const qsizetype slash = rest.indexOf(QLatin1Char('/'), 2);
+            const QString host = rest.mid(2, slash < 0 ? -1 : slash - 2);
+            if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+                return ref;
+            rest = slash < 0 ? QStringLiteral("/") : rest.mid(slash);
+        }
+        // A browser reads "my%20pic.gif" as "my pic.gif", in a file URL too.
+        rest = decodePercent(rest);
+        if (rest.startsWith(QLatin1Char('/')))
+            return QDir::cleanPath(rest);
+        r = rest;  // "file:a.gif": relative to the page
     } else {
-        QString r = decoded;
-        path = ResolveRelativePath(pagePath, r);
+        r = decodePercent(r);
     }
-    return QDir::cleanPath(path);
+    return QDir::cleanPath(ResolveRelativePath(pagePath, r));
 }
 
-bool CheckAppletRef(const QString &pagePath, const QString &ref, PageProblem &problem)
+QString DirListings::FindNoCase(const QString &dir, const QString &name)
 {
+    auto it = byDir_.find(dir);
+    if (it == byDir_.end()) {
+        QHash<QString, QString> entries;
+        const QStringList listed = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString &entry : listed) {
+            const QString key = entry.toLower();
+            if (!entries.contains(key))
+                entries.insert(key, entry);
+        }
+        it = byDir_.insert(dir, entries);
+    }
+    return it->value(name.toLower());
+}
+
+bool CheckAppletRef(const QString &pagePath, const QString &ref, PageProblem &problem, DirListings *listings)
+{
+    DirListings own;
+    DirListings &dirs = listings ? *listings : own;
     const QString path = RefLocalPath(pagePath, ref);
     const QFileInfo info(path);
     const QString written = info.fileName();
-    const QString found = written.isEmpty() ? QString() : FindFileNoCase(info.path(), written);
-    if (found.isEmpty()) {
+    const bool isClass = written.endsWith(QLatin1String(".class"), Qt::CaseInsensitive);
+    // Names differ in letter case here, on disk and on a web server: a file
+    // stored as A.GIF is no file a.gif.
+    const bool exists = !written.isEmpty() && info.isFile();
+    // A class file whose name differs only in letter case gets the message
+    // about letter case, which says what to change.
+    const QString stored = exists ? written : (isClass && !written.isEmpty() ? dirs.FindNoCase(info.path(), written) : QString());
+    if (stored.isEmpty()) {
         problem.message = QStringLiteral("The file ") + path
             + QStringLiteral(" was referred to in the HTML file, but could not be found in that location your system.");
-        problem.style = Msg::OkOnly | Msg::Exclamation;
+        problem.style = Msg::OkCancel | Msg::Exclamation;
         return true;
     }
-    if (!written.endsWith(QLatin1String(".class"), Qt::CaseInsensitive))
+    if (!isClass)
         return false;
     // A server that tells letter case apart needs the name in lower case both
     // on disk and in the page.
-    const QString stored = QFileInfo(found).fileName();
     QString shown;
     if (stored != written.toLower())
         shown = stored;
@@ -424,6 +610,6 @@ bool CheckAppletRef(const QString &pagePath, const QString &ref, PageProblem &pr
         return false;
     problem.message = QStringLiteral("The Class file ") + JoinPath(GetDirectory(path), shown)
         + QStringLiteral(" should only contain lower case letters");
-    problem.style = Msg::OkOnly;
+    problem.style = Msg::OkCancel;
     return true;
 }

@@ -6,6 +6,8 @@
 // library: tag and attribute names ignore letter case, values may be quoted
 // with " or ' or not at all, character references in values are decoded and
 // comments are skipped. References keep their letter case as written.
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,19 +59,40 @@ bool IsWebAddress(const QString &ref);
 // --- The page check --------------------------------------------------------------
 
 // The page's text, every line (ended by CR LF, LF or CR) followed by CR LF;
-// false when the file cannot be read.
+// false when the file cannot be read. The bytes are read as DecodePageBytes does.
 bool ReadPageText(const QString &path, QString &text);
-// The local path a reference of the page pagePath names: a "file:///" URL's
-// path, otherwise the reference resolved against the page's directory;
-// percent escapes are decoded first, as a browser does.
+// The page's text as a browser reads its bytes: by its byte-order mark, else
+// in the charset it declares in its first 1024 bytes (<meta charset> or an
+// http-equiv Content-Type), else as UTF-8 with each byte that is not part of
+// a UTF-8 sequence read as Latin-1.
+QString DecodePageBytes(const QByteArray &bytes);
+// The charset label the page's meta element declares; "" for none.
+QString DeclaredCharset(const QByteArray &bytes);
+// The local path a reference of the page pagePath names: a file URL's path
+// ("file:///p", "file://localhost/p", "file:/p"), otherwise the reference
+// resolved against the page's directory. As a browser does, a "#" or "?"
+// ends the file's name and percent escapes are decoded.
 QString RefLocalPath(const QString &pagePath, const QString &ref);
 
-// One problem the page check reports: the text and style of its message box.
+// The directories one page check has listed, each listed once.
+class DirListings {
+public:
+    // The name, as stored, of dir's file called name in any letter case; "" for none.
+    QString FindNoCase(const QString &dir, const QString &name);
+
+private:
+    QHash<QString, QHash<QString, QString>> byDir_;  // names by their lower case
+};
+
+// One problem the page check reports: the text and style of its message box
+// (OK goes on to the next reference, Cancel ends the check).
 struct PageProblem {
     QString message;
     int style = 0;
 };
-// The problem with one reference of the page, if any: a file not found (the
-// lookup ignores letter case), or a class file whose name, as stored or as
-// written, is not all in lower case. Returns false when there is none.
-bool CheckAppletRef(const QString &pagePath, const QString &ref, PageProblem &problem);
+// The problem with one reference of the page, if any: a file not found (its
+// name in the letter case written), or a class file whose name, as stored or
+// as written, is not all in lower case. Returns false when there is none.
+// listings: the check's directory listings, kept from one reference to the next.
+bool CheckAppletRef(const QString &pagePath, const QString &ref, PageProblem &problem,
+                    DirListings *listings = nullptr);

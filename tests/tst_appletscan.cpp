@@ -197,6 +197,16 @@ private slots:
         QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\n\nb") << "a\r\n\r\n\r\nb\r\n";
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("UTF-8") << QByteArray("<p>Gr\xc3\xbc\xc3\x9f" "e</p>") << QString::fromUtf8("<p>Grüße</p>\r\n");
+        QTest::newRow("Latin-1 bytes among UTF-8") << QByteArray("Gr\xfc\xc3\x9f" "e \xe4") << QString::fromUtf8("Grüße ä\r\n");
+        QTest::newRow("a cut UTF-8 sequence") << QByteArray("a\xc3") << QString::fromUtf8("aÃ\r\n");
+        QTest::newRow("meta charset") << QByteArray("<meta charset=iso-8859-15>\xa4") << QString::fromUtf8("<meta charset=iso-8859-15>€\r\n");
+        QTest::newRow("Latin-1 label reads as windows-1252")
+            << QByteArray("<meta http-equiv=content-type content='text/html;charset=ISO-8859-1'>\x80\xe4")
+            << QString::fromUtf8("<meta http-equiv=content-type content='text/html;charset=ISO-8859-1'>€ä\r\n");
+        QTest::newRow("unknown charset: UTF-8") << QByteArray("<meta charset=nonsense>\xc3\xa4")
+                                                << QString::fromUtf8("<meta charset=nonsense>ä\r\n");
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf<meta charset=iso-8859-1>\xc3\xa4")
+                                               << QString::fromUtf8("<meta charset=iso-8859-1>ä\r\n");
     }
     void readPage()
     {
@@ -236,6 +246,14 @@ private slots:
         QTest::newRow("far above the root") << "/web/a/page.htm" << QStringLiteral("../").repeated(100000) + "x.gif"
                                             << "/x.gif";
         QTest::newRow("file URL in capitals") << "/web/page.htm" << "FILE:///home/u/a.gif" << "/home/u/a.gif";
+        QTest::newRow("file:/") << "/web/page.htm" << "file:/home/u/a.gif" << "/home/u/a.gif";
+        QTest::newRow("file://localhost/") << "/web/page.htm" << "file://localhost/home/u/a.gif" << "/home/u/a.gif";
+        QTest::newRow("file URL of another host") << "/web/page.htm" << "file://host/home/u/a.gif"
+                                                  << "file://host/home/u/a.gif";
+        QTest::newRow("fragment") << "/web/page.htm" << "hash#1.gif" << "/web/hash";
+        QTest::newRow("query") << "/web/page.htm" << "q?x.gif" << "/web/q";
+        QTest::newRow("escaped hash") << "/web/page.htm" << "hash%231.gif" << "/web/hash#1.gif";
+        QTest::newRow("escaped percent") << "/web/page.htm" << "pct%2541.gif" << "/web/pct%41.gif";
     }
     void localPath()
     {

@@ -221,6 +221,11 @@ void TestFrames::extentIsTheLargestFrame()
     QVERIFY(TestPicture(40, 90, Qt::green).save(tall, "JPEG"));
     QCOMPARE(FrameExtent(big), QSize(120, 30));
     QVERIFY(!FrameExtent(dir.filePath("missing.gif")).isValid());
+    // A missing frame is missing, even beside a picture whose name is the
+    // frame's with an image extension added, and so is a directory.
+    QVERIFY(!FrameExtent(dir.filePath("big")).isValid());
+    QVERIFY(ReadScaledImage(dir.filePath("big"), QSize(8, 8)).isNull());
+    QVERIFY(!FrameExtent(dir.path()).isValid());
 
     Animation seq;
     AppendFrame(seq, big);

@@ -146,6 +146,8 @@ int RunProgramWithPreview(int argc, char *argv[])
             w->elatool_Click(7);
         else if (how == QLatin1String("close"))
             w->close();
+        else if (how == QLatin1String("stop"))
+            w->cmdStop_Click();
     });
     poll->start(20);
     return app.exec();
@@ -496,6 +498,27 @@ private slots:
         w.cmdPreview_Click();
         refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0")).split(QStringLiteral(", "));
         QCOMPARE(ReadAll(Resolve(pageDir, refs.at(3))), ReadAll(second));
+
+        // Replaced with cp -p by another picture of the same size and time:
+        // only the bytes tell, and the preview shows the new one.
+        QByteArray bytes = ReadAll(second);
+        bytes[13] = char(~uchar(bytes.at(13)));  // the first colour of the palette
+        QTemporaryDir elsewhere;
+        const QString replacement = elsewhere.filePath(QStringLiteral("A.gif"));
+        {
+            QFile f(replacement);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.flush();
+            QVERIFY(f.setFileTime(QFileInfo(second).lastModified(), QFileDevice::FileModificationTime));
+        }
+        const QDateTime kept = QFileInfo(second).lastModified();
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), replacement, second}), 0);
+        QCOMPARE(QFileInfo(second).lastModified(), kept);
+        QCOMPARE(QFileInfo(second).size(), qint64(bytes.size()));
+        w.cmdPreview_Click();
+        refs = Param(QString::fromUtf8(ReadAll(fake.Page())), QStringLiteral("imagelist_0")).split(QStringLiteral(", "));
+        QCOMPARE(ReadAll(Resolve(pageDir, refs.at(3))), bytes);
     }
 
     // A project in nested folders with blanks and umlauts: the page's code
@@ -650,13 +673,16 @@ private slots:
     }
 
     // The applet viewer the preview started ends with the program, however
-    // the program ends. A stand-in viewer on PATH tells its process id.
+    // the program ends, and with Stop. The stand-in viewer on PATH is a
+    // wrapper script that starts a child of its own, as a real viewer's
+    // launcher does, and tells both process ids.
     void viewerEndsWithTheProgram_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("Quit on the toolbar") << "quit";
         QTest::newRow("the window closed") << "close";
         QTest::newRow("the program killed") << "wait";
+        QTest::newRow("Stop on the preview page") << "stop";
     }
 
     void viewerEndsWithTheProgram()
@@ -664,12 +690,13 @@ private slots:
         QFETCH(QString, how);
         QTemporaryDir bin;
         const QString pidFile = bin.filePath(QStringLiteral("viewer.pid"));
+        const QByteArray pids = pidFile.toLocal8Bit();
         const QString script = bin.filePath(QStringLiteral("appletviewer"));
         {
             QFile f(script);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("#!/bin/sh\necho $$ > '" + pidFile.toLocal8Bit() + ".new'\nmv '" + pidFile.toLocal8Bit()
-                    + ".new' '" + pidFile.toLocal8Bit() + "'\nexec sleep 30\n");
+            f.write("#!/bin/sh\nsleep 30 &\necho $$ $! > '" + pids + ".new'\nmv '" + pids + ".new' '" + pids
+                    + "'\nwait\n");
         }
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         PathFixture path(bin.path() + QStringLiteral(":/usr/bin:/bin"));
@@ -679,18 +706,31 @@ private slots:
         program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kProgramSwitch), how, pidFile});
         QVERIFY(program.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);
-        const qint64 viewer = ReadAll(pidFile).trimmed().toLongLong();
-        QVERIFY(viewer > 0);
+        const QList<QByteArray> ids = ReadAll(pidFile).trimmed().split(' ');
+        QCOMPARE(ids.size(), 2);
+        const qint64 viewer = ids.at(0).toLongLong();
+        const qint64 child = ids.at(1).toLongLong();
+        QVERIFY(viewer > 0 && child > 0);
+        // The viewer has a process group of its own, apart from the program's.
+        QVERIFY(::getpgid(pid_t(viewer)) != ::getpgid(pid_t(program.processId())));
         if (how == QLatin1String("wait"))
             program.kill();
+        if (how == QLatin1String("stop")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!Running(viewer) && !Running(child), 5000);
+            QVERIFY(program.state() == QProcess::Running);  // Stop ends the viewer only
+            program.kill();
+            program.waitForFinished(20000);
+        }
         QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(20000));
-        if (how != QLatin1String("wait")) {
+        if (how == QLatin1String("quit") || how == QLatin1String("close")) {
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.exitCode(), 0);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!Running(viewer), 5000);
-        if (Running(viewer))
-            ::kill(pid_t(viewer), SIGKILL);  // the stand-in this test started
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(viewer) && !Running(child), 5000);
+        for (const qint64 pid : {viewer, child}) {
+            if (Running(pid))
+                ::kill(pid_t(pid), SIGKILL);  // the stand-ins this test started
+        }
     }
 
     void noAppletViewerMeansNotReady()

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QStringEncoder>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -47,8 +51,9 @@ QStringList shown(const QList<MessageRecord> &messages)
     return out;
 }
 
-QString missing(const QString &path) { return QStringLiteral("48|") + kMissing.arg(path); }
-QString lowerCase(const QString &path) { return QStringLiteral("0|") + kCase.arg(path); }
+// Every problem's box has OK (go on) and Cancel (end the check).
+QString missing(const QString &path) { return QStringLiteral("49|") + kMissing.arg(path); }
+QString lowerCase(const QString &path) { return QStringLiteral("1|") + kCase.arg(path); }
 } // namespace
 
 class TestPageCheck : public QObject {
@@ -68,7 +73,11 @@ class TestPageCheck : public QObject {
     // Runs the check on root/page.htm holding html; returns the messages.
     QStringList check(const QString &html, const QString &page = QStringLiteral("page.htm"))
     {
-        write(page, html.toUtf8());
+        return checkBytes(html.toUtf8(), page);
+    }
+    QStringList checkBytes(const QByteArray &bytes, const QString &page = QStringLiteral("page.htm"))
+    {
+        write(page, bytes);
         DialogAnswer answer;
         answer.path = QDir(root).filePath(page);
         f->messages.messages.clear();
@@ -199,16 +208,150 @@ private slots:
 
     void letterCase()
     {
-        // The lookup ignores letter case; class names must be lower case on
-        // disk and in the page.
+        // Names differ in letter case on this system's disks and web servers:
+        // a reference in another case names no file. Class names must also be
+        // lower case on disk and in the page.
         write("images/A.GIF");
+        write("images/b.gif");
         write("Mova3Simple.class");
         write("duzevod.class");
         write("ok.class");
         const QStringList msgs = check(QStringLiteral(
-            "<applet code=mova3simple.class><param value=\"images/a.gif\"></applet>"
+            "<applet code=mova3simple.class><param value=\"images/a.gif, images/b.gif, images/B.gif\"></applet>"
             "<applet code=Duzevod.class></applet><applet code=ok.class></applet>"));
-        QCOMPARE(msgs, (QStringList{lowerCase(root + "/Mova3Simple.class"), lowerCase(root + "/Duzevod.class")}));
+        QCOMPARE(msgs, (QStringList{missing(root + "/images/a.gif"), missing(root + "/images/B.gif"),
+                                    lowerCase(root + "/Mova3Simple.class"), lowerCase(root + "/Duzevod.class")}));
+    }
+
+    // The page is read as a browser reads it: in the charset it declares,
+    // else as UTF-8 with the bytes that are not UTF-8 read as Latin-1. The
+    // files' names on disk are UTF-8.
+    void charsets_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QStringList>("expected");  // %1: the web directory
+        const QStringList none{"0|" + kNoErrors};
+        const QByteArray applet = "<applet code=x.class><param value=\"";
+        const QByteArray end = "\"></applet>\r\n";
+        QTest::newRow("Latin-1, no declaration")
+            << QStringList{"bild_ä.gif"} << QByteArray("<html>" + applet + "bild_\xe4.gif" + end) << none;
+        QTest::newRow("UTF-8, no declaration")
+            << QStringList{"bild_ä.gif"} << QByteArray(applet + "bild_\xc3\xa4.gif" + end) << none;
+        QTest::newRow("UTF-8 and Latin-1 mixed, no declaration")
+            << QStringList{"bild_ä.gif", "grün.gif"}
+            << QByteArray(applet + "bild_\xc3\xa4.gif, gr\xfcn.gif" + end) << none;
+        QTest::newRow("meta charset ISO-8859-1")
+            << QStringList{"bild_ä.gif"}
+            << QByteArray("<meta charset=\"ISO-8859-1\">" + applet + "bild_\xe4.gif" + end) << none;
+        QTest::newRow("http-equiv windows-1252")
+            << QStringList{"preis_€.gif"}
+            << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">" + applet
+                          + "preis_\x80.gif" + end)
+            << none;
+        QTest::newRow("meta charset KOI8-R")
+            << QStringList{"кот.gif"}
+            << QByteArray("<meta charset=koi8-r>" + applet + QStringEncoder("koi8-r").encode(QStringLiteral("кот.gif"))
+                          + end)
+            << none;
+        QTest::newRow("declared UTF-8, Latin-1 name missing")
+            << QStringList{"bild_ä.gif"} << QByteArray("<meta charset=utf-8>" + applet + "bild_\xc3\xa4.gif" + end)
+            << none;
+        QTest::newRow("Latin-1 page, missing file named as read")
+            << QStringList{} << QByteArray(applet + "weg_\xe4.gif" + end) << QStringList{missing("%1/weg_ä.gif")};
+    }
+    void charsets()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QByteArray, page);
+        QFETCH(QStringList, expected);
+        write("x.class");
+        for (const QString &file : files)
+            write(file);
+        QStringList want;
+        for (const QString &e : expected)
+            want << QString(e).replace(QStringLiteral("%1"), root);
+        QCOMPARE(checkBytes(page), want);
+    }
+
+    // The forms of a file URL that browsers read as a local path.
+    void fileUrlForms_data()
+    {
+        QTest::addColumn<QString>("ref");  // %1: the web directory
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none{"0|" + kNoErrors};
+        QTest::newRow("file:///") << "file://%1/a.gif" << none;
+        QTest::newRow("file:/") << "file:%1/a.gif" << none;
+        QTest::newRow("file://localhost/") << "file://localhost%1/a.gif" << none;
+        QTest::newRow("FILE://LOCALHOST/") << "FILE://LOCALHOST%1/a.gif" << none;
+        QTest::newRow("with a fragment") << "file://%1/a.gif#top" << none;
+        QTest::newRow("file:/ missing") << "file:%1/gone.gif" << QStringList{missing("%1/gone.gif")};
+        QTest::newRow("another host") << "file://elsewhere%1/a.gif"
+                                      << QStringList{missing("file://elsewhere%1/a.gif")};
+    }
+    void fileUrlForms()
+    {
+        QFETCH(QString, ref);
+        QFETCH(QStringList, expected);
+        write("x.class");
+        write("a.gif");
+        QStringList want;
+        for (const QString &e : expected)
+            want << QString(e).replace(QStringLiteral("%1"), root);
+        QCOMPARE(check(QStringLiteral("<applet code=x.class><param value=\"%1\"></applet>")
+                           .arg(QString(ref).replace(QStringLiteral("%1"), root))),
+                 want);
+    }
+
+    // A page full of missing files: a box for each, and the user ends the
+    // run at any box with Cancel; OK goes on.
+    void cancelEndsTheCheck()
+    {
+        QByteArray page = "<applet code=x.class>";
+        for (int i = 0; i < 200; ++i)
+            page += "<param value=gone" + QByteArray::number(i) + ".gif>";
+        page += "</applet>";
+        write("x.class");
+        f->messages.answers = {Msg::Ok, Msg::Ok, Msg::Cancel};
+        const QStringList msgs = checkBytes(page);
+        QCOMPARE(msgs, (QStringList{missing(root + "/gone0.gif"), missing(root + "/gone1.gif"),
+                                    missing(root + "/gone2.gif")}));
+    }
+
+    // The same with the real message boxes: OK is clicked, then Escape pressed.
+    void escapeEndsTheCheck()
+    {
+        QByteArray page = "<applet code=x.class>";
+        for (int i = 0; i < 200; ++i)
+            page += "<param value=gone" + QByteArray::number(i) + ".gif>";
+        page += "</applet>";
+        write("x.class");
+        write("page.htm", page);
+        SetMessageHandler({});  // real boxes from here on
+        QStringList seen;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen << box->text();
+            if (seen.size() == 1) {
+                QAbstractButton *ok = nullptr;
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QLatin1String("OK"))
+                        ok = b;
+                QVERIFY(ok);
+                QTest::mouseClick(ok, Qt::LeftButton);
+            } else {
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        answerer.start(20);
+        DialogAnswer answer;
+        answer.path = QDir(root).filePath(QStringLiteral("page.htm"));
+        f->w->cmdCheckIt_Click();
+        answerer.stop();
+        QCOMPARE(seen, (QStringList{kMissing.arg(root + "/gone0.gif"), kMissing.arg(root + "/gone1.gif")}));
     }
 
     void codeBase()

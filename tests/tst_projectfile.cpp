@@ -1225,6 +1225,16 @@ void TestProjectFile::notAProject_data()
         << "header.vk3" << WriteProject3(fullFields(1), fullSequences(1)).left(600) + feeds;
     QTest::newRow("title after a line end") << "late.vk3" << "\r\n" + title + feeds;
     QTest::newRow("text without labels, vkr") << "notes.vkr" << QByteArray("just some notes\r\nnothing here\r\n");
+    // A frame's path longer than the file system allows is no project either.
+    QTest::newRow("frame path of 20 MB, vkr") << "long.vkr" << "Frame :       /" + QByteArray(20 * 1024 * 1024, 'a') + "\r\n";
+    QTest::newRow("frame path over PATH_MAX, vkr") << "path.vkr" << "Frame :       /" + QByteArray(4096, 'a') + "\r\n";
+    QTest::newRow("name over NAME_MAX, vkr")
+        << "name.vkr" << "Frame :       /p/" + QByteArray(256, 'a') + ".gif\r\n";
+    QTest::newRow("name of 128 umlauts (256 bytes), vkr")
+        << "umlaut.vkr" << "Frame :       /p/" + QString(128, QChar(0xE4)).toUtf8() + "\r\n";
+    QVector<Animation> overlong = fullSequences(2);
+    overlong[1].FrameList[1].ImageFile = "/p/" + QString(300, QLatin1Char('b')) + ".gif";
+    QTest::newRow("name over NAME_MAX, vk3") << "name.vk3" << WriteProject3(fullFields(2), overlong);
 }
 
 void TestProjectFile::notAProject()

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 const QString kProject = QStringLiteral("/Web/Anim/show.vk3");
@@ -62,6 +64,7 @@ private slots:
     void rebaseForMovedProject_data();
     void rebaseForMovedProject();
 
+    void copyToTempDirGivesEachSourceItsOwnCopy_data();
     void copyToTempDirGivesEachSourceItsOwnCopy();
     void refreshReplacesWithFreshCopy();
     void refreshKeepsTargetWhenProgramCopyMissing();
@@ -266,8 +269,26 @@ void TestReferences::rebaseForMovedProject()
         QCOMPARE(FieldFilePath(moved, to), FieldFilePath(ref, from));
 }
 
+// The same rules for a copy alone and for the copies of a preview, which
+// list the directory once.
+void TestReferences::copyToTempDirGivesEachSourceItsOwnCopy_data()
+{
+    QTest::addColumn<bool>("inRun");
+    QTest::newRow("one copy at a time") << false;
+    QTest::newRow("the copies of a preview") << true;
+}
+
 void TestReferences::copyToTempDirGivesEachSourceItsOwnCopy()
 {
+    QFETCH(bool, inRun);
+    std::optional<TempCopyRun> run;
+    // The next preview: a new run.
+    const auto nextPreview = [&] {
+        run.reset();
+        if (inRun)
+            run.emplace();
+    };
+    nextPreview();
     ProgramDirFixture program;
     QDir().mkdir(TempDir());
     QDir().mkdir(program.file("art"));
@@ -287,8 +308,10 @@ void TestReferences::copyToTempDirGivesEachSourceItsOwnCopy()
     QCOMPARE(CopyToTempDir(program.file("art/frame.gif")), QString("frame.gif"));
     QCOMPARE(readFile(TempDir() + "/frame.gif"), QByteArray("frame"));
 
-    // A file put into the directory by something else after the copies is still seen.
+    // A file put into the directory by something else after the copies is
+    // still seen at the next preview.
     writeFile(TempDir() + "/Later.gif", "theirs");
+    nextPreview();
     writeFile(program.file("art/later.gif"), "mine");
     QCOMPARE(CopyToTempDir(program.file("art/later.gif")), QString("later_2.gif"));
     QCOMPARE(readFile(TempDir() + "/Later.gif"), QByteArray("theirs"));
