@@ -18,6 +18,8 @@
 #include <QThread>
 
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace ftptest {
 
@@ -224,6 +226,9 @@ private:
             QStringLiteral("run_as_launching_user=YES"),
             QStringLiteral("seccomp_sandbox=NO"),
             QStringLiteral("anonymous_enable=YES"),
+            // Anonymous sessions take the launching user's identity: the
+            // system's "ftp" user exists only where the package was installed.
+            QStringLiteral("ftp_username=") + launchingUser(),
             QStringLiteral("local_enable=NO"),
             QStringLiteral("no_anon_password=NO"),
             QStringLiteral("anon_root=") + root_.path(),
@@ -267,6 +272,12 @@ private:
         proc_.waitForFinished(1000);
         error = QStringLiteral("vsftpd did not start: ") + QString::fromLocal8Bit(proc_.readAll());
         return false;
+    }
+
+    static QString launchingUser()
+    {
+        const passwd *pw = getpwuid(getuid());
+        return pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("root");
     }
 
     QTemporaryDir conf_;
