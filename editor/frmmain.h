@@ -3,7 +3,7 @@
 //
 // Every control keeps its design name as a public member, so the main
 // window's own procedures in editor/ can reach it; the windows of the other
-// subsystems see only the members of MainWindow (editor/mainwindow.h), and
+// subsystems see only the members of MainWindow (project/mainwindow.h), and
 // the applet generators read the fields through the source the window hands
 // over when it is created. Control arrays are indexed lists; the strip
 // arrays and the toolbar are maps, because they have holes (no elatool(6);
@@ -21,8 +21,8 @@
 //   frmmain_inwindow.cpp   in-window preview
 //   frmmain_check.cpp      page check
 //   mainwindow.cpp         common dialog, what the other windows reach
-#include "editor/mainwindow.h"
 #include "project/fields.h"
+#include "project/mainwindow.h"
 #include "project/striparray.h"
 #include "shell/clicklabel.h"
 

@@ -1,4 +1,4 @@
-#include "editor/mainwindow.h"
+#include "project/mainwindow.h"
 
 #include "editor/frmmain.h"
 #include "platform/messages.h"
