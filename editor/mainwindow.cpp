@@ -3,6 +3,7 @@
 #include "editor/frmmain.h"
 #include "platform/messages.h"
 #include "project/model.h"
+#include "shell/globals.h"
 
 #include <QColorDialog>
 #include <QDir>

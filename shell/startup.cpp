@@ -5,7 +5,6 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/sessionend.h"
-#include "project/model.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/frmabout.h"
