@@ -2,10 +2,10 @@
 
 #include "applet/appletgen.h"
 #include "applet/preview.h"
-#include "editor/mainwindow.h"
 #include "platform/accessible.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "project/mainwindow.h"
 #include "shell/artwork.h"
 #include "shell/errors.h"
 #include "shell/files.h"

@@ -1,8 +1,8 @@
 #include "applet/frmcompile.h"
 
-#include "editor/mainwindow.h"
 #include "gif/frmgif89a.h"
 #include "platform/messages.h"
+#include "project/mainwindow.h"
 #include "project/model.h"
 #include "shell/errors.h"
 #include "shell/files.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The frames of the current sequence in the main window: the thumbnails of
 // the frame strip and the frame fields of the URL page (frmmain_frames.cpp).
-// AddFrameFile, which the file manager calls too, is in editor/mainwindow.h.
-#include "editor/mainwindow.h"
+// AddFrameFile, which the file manager calls too, is in project/mainwindow.h.
+#include "project/mainwindow.h"
 
 #include <QString>
 

@@ -3,26 +3,30 @@
 //
 // Every control keeps its design name as a public member, so the main
 // window's own procedures in editor/ can reach it; the windows of the other
-// subsystems see only the members of MainWindow (editor/mainwindow.h), and
+// subsystems see only the members of MainWindow (project/mainwindow.h), and
 // the applet generators read the fields through the source the window hands
 // over when it is created. Control arrays are indexed lists; the strip
 // arrays and the toolbar are maps, because they have holes (no elatool(6);
 // thumbnails removed from the strip leave unloaded members).
 //
 // The handlers are split over several files:
-//   frmmain.cpp            layout, load, close, ClearFields, page change, F1
+//   frmmain.cpp            layout, signals to handlers, strip tags, page change
+//   frmmain_load.cpp       load, ClearFields, close
+//   frmmain_start.cpp      creation at start-up, the end of the session
+//   frmmain_help.cpp       F1 on the 3-D buttons
 //   frmmain_toolbar.cpp    toolbar commands
 //   frmmain_sequences.cpp  sequence list and screen priority
 //   frmmain_play.cpp       play window
-//   frmmain_fields.cpp     effect, property and URL fields, URL history, options
+//   frmmain_fields.cpp     effect, property and URL fields, URL history,
+//                          options, the plain record (ReadFields, ApplyFields)
 //   frmmain_strip.cpp      frame strip: scrolling, drag and drop, guillotine
 //   frmmain_frames.cpp     frame strip thumbnails, frame fields (framestrip.h)
 //   frmmain_project.cpp    saving and loading the project (projectwindow.h)
 //   frmmain_inwindow.cpp   in-window preview
 //   frmmain_check.cpp      page check
 //   mainwindow.cpp         common dialog, what the other windows reach
-#include "editor/mainwindow.h"
 #include "project/fields.h"
+#include "project/mainwindow.h"
 #include "project/striparray.h"
 #include "shell/clicklabel.h"
 

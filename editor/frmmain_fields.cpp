@@ -1,5 +1,5 @@
 // Field handlers of the main window: effects, properties, URL page, URL
-// history and the options page.
+// history and the options page; all the fields as one plain record.
 #include "editor/frmmain.h"
 
 #include "editor/fieldrules.h"
@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTimer>
@@ -520,4 +521,142 @@ void frmMain::txtOptions_LostFocus(int index)
         WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Directory"), txtOptions[0]->text());
     else if (index == 1)
         WriteIniString(QStringLiteral("File Locations"), QStringLiteral("Default Browser"), txtOptions[1]->text());
+}
+
+// ---------------------------------------------------------------------------
+// The plain record
+
+namespace {
+
+ComboValue ReadCombo(const QComboBox *c)
+{
+    ComboValue v;
+    v.text = c->currentText();
+    v.index = c->currentIndex();
+    for (int i = 0; i < c->count(); ++i)
+        v.items << c->itemText(i);
+    return v;
+}
+
+ComboValue ReadList(const QListWidget *l)
+{
+    ComboValue v;
+    v.index = l->currentRow();
+    for (int i = 0; i < l->count(); ++i)
+        v.items << l->item(i)->text();
+    v.text = v.index >= 0 ? v.items.value(v.index) : QString();
+    return v;
+}
+
+void ApplyCombo(QComboBox *c, const ComboValue &v)
+{
+    {
+        const QSignalBlocker block(c);
+        c->clear();
+        c->addItems(v.items);
+        c->setCurrentIndex(-1);
+    }
+    // The choice and text run the box's handlers, as a user's edit would.
+    c->setCurrentIndex(v.index < c->count() ? v.index : -1);
+    if (c->isEditable())
+        c->setEditText(v.text);
+}
+
+void ApplyList(QListWidget *l, const ComboValue &v)
+{
+    {
+        const QSignalBlocker block(l);
+        l->clear();
+        l->addItems(v.items);
+        l->setCurrentRow(-1);
+    }
+    if (v.index >= 0 && v.index < l->count())
+        l->setCurrentRow(v.index);
+}
+
+} // namespace
+
+MainFields frmMain::ReadFields() const
+{
+    MainFields f;
+    f.caption = windowTitle();
+    for (int i = 0; i < 8; ++i)
+        f.txtprop[i] = txtprop[i]->text();
+    for (int i = 0; i < 6; ++i)
+        f.txtEffect[i] = txtEffect[i]->text();
+    for (int i = 0; i < 3; ++i) {
+        f.txtOptions[i] = txtOptions[i]->text();
+        f.chkOptions[i] = chkOptions[i]->isChecked();
+    }
+    f.txtSoundStop = txtSoundStop->text();
+    f.cmbCollision = ReadCombo(cmbCollision);
+    f.cmbWrap = ReadCombo(cmbWrap);
+    f.cmbDirection[0] = ReadCombo(cmbDirection[0]);
+    f.cmbDirection[1] = ReadCombo(cmbDirection[1]);
+    f.cmbURL = ReadCombo(cmbURL);
+    f.cmbFrameURL = ReadCombo(cmbFrameURL);
+    f.cmbEndURL = ReadCombo(cmbEndURL);
+    f.cmbPriority = ReadList(cmbPriority);
+    f.cmbCurrentAnimation = ReadList(cmbCurrentAnimation);
+    f.cmbRollover = ReadCombo(cmbRollover);
+    f.cmbTransitions = ReadCombo(cmbTransitions);
+    f.txtFadeDelay = txtFadeDelay->text();
+    f.txtAnimSound = txtAnimSound->text();
+    f.txtCollSound = txtCollSound->text();
+    f.txtEndImage = txtEndImage->text();
+    f.chkcntSpeed = chkcntSpeed->isChecked();
+    f.chkcntDirection = chkcntDirection->isChecked();
+    f.chkcntBehaviour = chkcntBehaviour->isChecked();
+    f.chkcntSound = chkcntSound->isChecked();
+    f.chkcntPause = chkcntPause->isChecked();
+    f.txtcntDelay = txtcntDelay->text();
+    f.txtcntIncrement = txtcntIncrement->text();
+    f.opttweening = opttweening->isChecked();
+    const QColor c = Picture2->palette().color(QPalette::Window);
+    f.backColour[0] = c.red();
+    f.backColour[1] = c.green();
+    f.backColour[2] = c.blue();
+    return f;
+}
+
+void frmMain::ApplyFields(const MainFields &f)
+{
+    setWindowTitle(f.caption);
+    // The sequence first: its switch fills the sequence's fields, which the
+    // record's values then replace (and write back to that sequence).
+    ApplyList(cmbCurrentAnimation, f.cmbCurrentAnimation);
+    ApplyList(cmbPriority, f.cmbPriority);
+    for (int i = 0; i < 8; ++i)
+        txtprop[i]->setText(f.txtprop[i]);
+    for (int i = 0; i < 6; ++i)
+        txtEffect[i]->setText(f.txtEffect[i]);
+    for (int i = 0; i < 3; ++i) {
+        txtOptions[i]->setText(f.txtOptions[i]);
+        chkOptions[i]->setChecked(f.chkOptions[i]);
+    }
+    txtSoundStop->setText(f.txtSoundStop);
+    ApplyCombo(cmbCollision, f.cmbCollision);
+    ApplyCombo(cmbWrap, f.cmbWrap);
+    ApplyCombo(cmbDirection[0], f.cmbDirection[0]);
+    ApplyCombo(cmbDirection[1], f.cmbDirection[1]);
+    ApplyCombo(cmbURL, f.cmbURL);
+    ApplyCombo(cmbFrameURL, f.cmbFrameURL);
+    ApplyCombo(cmbEndURL, f.cmbEndURL);
+    ApplyCombo(cmbRollover, f.cmbRollover);
+    ApplyCombo(cmbTransitions, f.cmbTransitions);
+    txtFadeDelay->setText(f.txtFadeDelay);
+    txtAnimSound->setText(f.txtAnimSound);
+    txtCollSound->setText(f.txtCollSound);
+    txtEndImage->setText(f.txtEndImage);
+    chkcntSpeed->setChecked(f.chkcntSpeed);
+    chkcntDirection->setChecked(f.chkcntDirection);
+    chkcntBehaviour->setChecked(f.chkcntBehaviour);
+    chkcntSound->setChecked(f.chkcntSound);
+    chkcntPause->setChecked(f.chkcntPause);
+    txtcntDelay->setText(f.txtcntDelay);
+    txtcntIncrement->setText(f.txtcntIncrement);
+    opttweening->setChecked(f.opttweening);
+    QPalette p = Picture2->palette();
+    p.setColor(QPalette::Window, QColor(f.backColour[0], f.backColour[1], f.backColour[2]));
+    Picture2->setPalette(p);
 }

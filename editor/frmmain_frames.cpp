@@ -8,6 +8,7 @@
 #include "project/frameops.h"
 #include "project/model.h"
 #include "shell/errors.h"
+#include "shell/globals.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,9 @@
-#include "editor/mainwindow.h"
+#include "project/mainwindow.h"
 
 #include "editor/frmmain.h"
 #include "platform/messages.h"
 #include "project/model.h"
+#include "shell/globals.h"
 
 #include <QColorDialog>
 #include <QDir>

@@ -3,8 +3,8 @@
 // and reader, the ".vkr" reader, the save prompt (frmmain_project.cpp).
 // These procedures read and fill the main window (MainForm) and the project
 // model. SaveProject and ProjectPath, which the file manager calls too, are
-// in editor/mainwindow.h.
-#include "editor/mainwindow.h"
+// in project/mainwindow.h.
+#include "project/mainwindow.h"
 
 #include <QString>
 

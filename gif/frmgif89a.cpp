@@ -1,10 +1,10 @@
 #include "gif/frmgif89a.h"
 
-#include "editor/mainwindow.h"
 #include "gif/gifexport.h"
 #include "platform/accessible.h"
 #include "platform/launch.h"
 #include "platform/messages.h"
+#include "project/mainwindow.h"
 #include "project/model.h"
 #include "shell/errors.h"
 #include "shell/files.h"

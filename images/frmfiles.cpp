@@ -1,6 +1,5 @@
 #include "images/frmfiles.h"
 
-#include "editor/mainwindow.h"
 #include "gif/gifimport.h"
 #include "images/conversion.h"
 #include "images/filemanager.h"
@@ -8,6 +7,7 @@
 #include "platform/filewrite.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "project/mainwindow.h"
 #include "project/model.h"
 #include "shell/errors.h"
 #include "shell/files.h"

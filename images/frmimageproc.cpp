@@ -1,7 +1,6 @@
 #include "images/frmimageproc.h"
 
 #include "applet/references.h"
-#include "editor/mainwindow.h"
 #include "gif/gifblocks.h"
 #include "gif/gifexport.h"
 #include "gif/transparency.h"
@@ -9,6 +8,7 @@
 #include "platform/filewrite.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "project/mainwindow.h"
 #include "project/model.h"
 #include "shell/clicklabel.h"
 #include "shell/errors.h"

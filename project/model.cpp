@@ -13,7 +13,6 @@ qint16 DropPosition = -1;
 qint16 DeletePosition = 0;
 qint16 CurrentFrame = 1;
 QString DocumentPath;
-QWidget *MainForm = nullptr;
 
 void ResetAnimations()
 {

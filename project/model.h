@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVector>
 
-class QWidget;
-
 struct FrameEntry {
     QString ImageFile;  // full path of a GIF or JPEG file
     QString LinkURL;    // may be empty
@@ -49,7 +47,6 @@ extern qint16 DeletePosition;
 extern qint16 CurrentFrame;
 // The project path shown in the main window's caption; empty while untitled.
 extern QString DocumentPath;
-extern QWidget *MainForm;
 
 // Makes the project one cleared sequence.
 void ResetAnimations();

@@ -1,11 +1,11 @@
 #include "publish/frmupload.h"
 
 #include "applet/references.h"
-#include "editor/mainwindow.h"
 #include "platform/accessible.h"
 #include "platform/ftpclient.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "project/mainwindow.h"
 #include "project/model.h"
 #include "publish/password.h"
 #include "publish/transfertype.h"

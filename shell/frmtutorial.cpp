@@ -1,7 +1,6 @@
 #include "shell/frmtutorial.h"
 
 #include "platform/help.h"
-#include "project/model.h"
 #include "resources/pictures.h"
 #include "shell/errors.h"
 #include "shell/globals.h"

@@ -11,6 +11,7 @@ QString IniFile;
 QString AppTempDir;
 QString HelpFileName;
 bool UpdatingList = false;
+QWidget *MainForm = nullptr;
 
 namespace {
 QString programDirOverride;

@@ -2,6 +2,8 @@
 // Program-wide values shared by every window and module.
 #include <QString>
 
+class QWidget;
+
 inline const QString ProgramTitle = QStringLiteral("Velk Animator");
 inline const QString ProgramVersion = QStringLiteral("Velk Animator v3.1");
 inline const QString CrLf = QStringLiteral("\r\n");
@@ -18,6 +20,8 @@ extern QString HelpFileName;
 // Sets the application's help file (platform/help.h) to the program
 // directory joined with HelpFileName, as every change of HelpFileName must.
 void ApplyHelpFileName();
+// The loaded main window; nullptr before its load and after its unload.
+extern QWidget *MainForm;
 // Set while code itself changes a list, so other change handlers return at once.
 extern bool UpdatingList;
 

@@ -1,11 +1,9 @@
 #include "shell/startup.h"
 
-#include "editor/frmmain.h"
 #include "platform/filewrite.h"
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/sessionend.h"
-#include "project/model.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/frmabout.h"
@@ -28,15 +26,7 @@ void loadMainWindow()
         mainWindowLoader();
         return;
     }
-    auto *f = new frmMain;
-    try {
-        f->Form_Load();
-    } catch (const std::bad_alloc &) {
-        // No half-loaded main window stays on screen.
-        delete f;
-        MainForm = nullptr;
-        throw;
-    }
+    LoadMainWindow();
 }
 
 // The exit code once the session has ended (SIGTERM, SIGHUP).
@@ -51,8 +41,7 @@ void EndSession()
         return;  // a further signal while the first is handled
     sessionEndCode = 0;
     SetUnattended(true);
-    if (frmMain *w = frmMain::existing())
-        sessionEndCode = w->Form_SessionEnd();
+    sessionEndCode = MainWindowSessionEnd();
     QCoreApplication::exit(*sessionEndCode);
 }
 

@@ -16,3 +16,14 @@ QString SettingsFileFor(const QString &programDir, const QString &executablePath
 
 // Test hook: replaces the main window's creation and load ({} restores it).
 void SetMainWindowLoader(std::function<void()> loader);
+
+// --- Provided by the main window (editor/frmmain_start.cpp) ----------------
+// The main window stands above every other part, so start-up reaches it
+// only through these.
+
+// Creates the main window and runs its load (it becomes MainForm). Out of
+// memory, the half-loaded window is removed and the exception passed on.
+void LoadMainWindow();
+// Runs the main window's handling of the session's end and gives the exit
+// code; 0 when there is no main window.
+int MainWindowSessionEnd();

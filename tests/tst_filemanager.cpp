@@ -9,6 +9,7 @@
 #include "platform/busy.h"
 #include "platform/help.h"
 #include "shell/files.h"
+#include "shell/globals.h"
 #include "tst_gif_fixtures.h"
 
 #include <QAccessible>

@@ -1,13 +1,12 @@
 // The folders stand in layers, and every include arrow runs downwards:
 // platform/ at the ground, then shell/, project/, applet/ and gif/, images/
-// and publish/, editor/ on top. Windows may reach the main window through
-// editor/mainwindow.h; the windows of shell/ and applet/ may reach up
-// further (never into editor/ past that header), and the start-up procedure
-// creates the main window.
+// and publish/, editor/ on top. No file includes a header from a folder
+// above its own: windows reach the main window through project/mainwindow.h,
+// and start-up through the procedures shell/startup.h declares, both
+// implemented in editor/.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QtTest>
@@ -18,18 +17,6 @@ const QHash<QString, int> Layer = {
     {"platform", 0}, {"resources", 0}, {"shell", 1}, {"project", 2}, {"applet", 3},
     {"gif", 3},      {"images", 4},    {"publish", 4}, {"editor", 5},
 };
-
-bool allowedUpwards(const QString &file, const QString &target)
-{
-    const QString folder = file.section('/', 0, 0);
-    const bool window = QFileInfo(file).fileName().startsWith(QLatin1String("frm"));
-    if (file == QLatin1String("shell/startup.cpp"))  // creates the main window
-        return true;
-    if (window && target == QLatin1String("editor/mainwindow.h"))
-        return true;
-    return window && (folder == QLatin1String("shell") || folder == QLatin1String("applet"))
-        && !target.startsWith(QLatin1String("editor/"));
-}
 
 } // namespace
 
@@ -56,9 +43,7 @@ private slots:
                     const auto match = m.next();
                     const QString folder = match.captured(1);
                     const QString target = folder + '/' + match.captured(2);
-                    if (!Layer.contains(folder) || Layer.value(folder) <= it.value())
-                        continue;
-                    if (!allowedUpwards(file, target))
+                    if (Layer.contains(folder) && Layer.value(folder) > it.value())
                         upwards << file + QStringLiteral(" -> ") + target;
                 }
             }

@@ -3,9 +3,9 @@
 // beside the project), in the browser preview and in the in-window preview.
 #include "applet/frmcompile.h"
 #include "applet/references.h"
-#include "editor/mainwindow.h"
 #include "mainwindow_fixture.h"
 #include "platform/appletcontainer.h"
+#include "project/mainwindow.h"
 #include "publish/appletscan.h"
 #include "shell/settings.h"
 

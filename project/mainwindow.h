@@ -1,7 +1,9 @@
 #pragma once
 // What the windows of the other subsystems (file manager, conversion,
-// upload, compile, export, browser chooser) use of the main window, and all
-// they may include from editor/. Each of them also works without one.
+// upload, compile, export, browser chooser) use of the main window. It stands
+// below all of them; the main window in editor/ implements it
+// (editor/mainwindow.cpp and the frmmain_*.cpp files). Each of them also
+// works without one.
 #include "project/fields.h"
 
 #include <QString>
