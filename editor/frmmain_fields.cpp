@@ -36,12 +36,12 @@ bool FieldNumber(const QString &text, qint16 &out)
     return FieldInt16(text, out);
 }
 
+bool takingBack = false;  // set while QueueTakeBack puts the text back
+
 // Takes back an edit that made a start-position field no number, once the
 // change handler has ended: the field shows again the last text it took, so
 // a paste is taken back whole, not only its last character. The cursor
 // stays where the edit was.
-bool takingBack = false;  // set while QueueTakeBack puts the text back
-
 void QueueTakeBack(QLineEdit *field, const QString &back)
 {
     const int from = field->cursorPosition() - int(field->text().size() - back.size());
