@@ -37,6 +37,8 @@ bool FieldNumber(const QString &text, qint16 &out)
     return FieldInt16(text, out);
 }
 
+bool takingBack = false;  // set while QueueTakeBack puts the text back
+
 // Takes back an edit that made a start-position field no number, once the
 // change handler has ended: the field shows again the last text it took, so
 // a paste is taken back whole, not only its last character. The cursor
@@ -45,7 +47,9 @@ void QueueTakeBack(QLineEdit *field, const QString &back)
 {
     const int from = field->cursorPosition() - int(field->text().size() - back.size());
     QTimer::singleShot(0, field, [field, back, from] {
+        takingBack = true;
         field->setText(back);
+        takingBack = false;
         field->setCursorPosition(qBound(0, from, int(back.size())));
     });
 }
@@ -164,8 +168,14 @@ qint16 *frmMain::StoredNumber(const QObject *field)
 
 void frmMain::StoreNumber(QLineEdit *field, qint16 &out)
 {
-    if (FieldNumber(field->text(), out))
+    if (FieldNumber(field->text(), out)) {
+        // A number the program put there (New, Open, another sequence shown)
+        // is where the next edit begins, also while the field keeps the
+        // focus: a toolbar command takes none.
+        if (!field->isModified() && !takingBack)
+            numberAtEdit_[field] = {CurrentAnimation, out};
         return;
+    }
     // Out of range: while the user edits, the value from before the edit
     // stands, not the one the last keystroke that fitted gave.
     const auto start = numberAtEdit_.constFind(field);

@@ -499,6 +499,73 @@ private slots:
         QCOMPARE(m.captured(1), shown);
     }
 
+    // New or Open on the toolbar leaves the focus in the numeric field:
+    // a number out of range typed next leaves the value the new project
+    // shows, not the last one of the project that is gone.
+    void numberOutOfRangeAfterNewOrOpen_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("command");  // the toolbar button
+        QTest::addColumn<QString>("shown");
+        for (const auto &[name, line] : {std::pair{"txtEffect(3)", "H Speed_"}, std::pair{"txtprop(6)", "sPosleft_"}}) {
+            QTest::addRow("%s New", name) << name << QByteArray(line) << 1 << "0";
+            QTest::addRow("%s Open", name) << name << QByteArray(line) << 2 << "20";
+        }
+    }
+
+    void numberOutOfRangeAfterNewOrOpen()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, line);
+        QFETCH(int, command);
+        QFETCH(QString, shown);
+        auto win = WindowWithFrames();
+        frmMain &w = *win->w;
+        auto *edit = w.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        QVERIFY(Activate(&w));
+        w.tabMain->setCurrentIndex(field.startsWith("txtEffect") ? frmMain::PageEffects : frmMain::PageProperties);
+        const auto typeInto = [edit](const QString &text) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : text)
+                QTest::keyClicks(edit, QString(c));
+        };
+        // The project to open holds 20.
+        typeInto(QStringLiteral("20"));
+        const QString other = win->program.file(QStringLiteral("twenty.vk3"));
+        QVERIFY(!SaveByButton(w, other).isEmpty());
+        typeInto(QStringLiteral("7"));
+        QVERIFY(edit->hasFocus());
+
+        win->messages.answers << Msg::No;  // the changes to 7 are not saved
+        SetModalHandler([other](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd || fd->acceptMode() == QFileDialog::AcceptSave)
+                return int(QDialog::Rejected);
+            fd->selectFile(other);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(w.elatool[command], Qt::LeftButton);
+        SetModalHandler({});
+        QVERIFY(edit->hasFocus());  // the toolbar takes no focus
+        QCOMPARE(edit->text(), shown);
+        if (command == 1)
+            AddFrameFile(win->picture(QStringLiteral("c.gif"), 20, 10, Qt::green));  // Save wants frames
+
+        for (const QChar c : QStringLiteral("40000"))
+            QTest::keyClicks(edit, QString(c));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), shown);
+        const QByteArray saved = SaveByButton(w, win->program.file(QStringLiteral("after.vk3")));
+        const QRegularExpression re(QRegularExpression::escape(QString::fromLatin1(line))
+                                    + QStringLiteral("\\d+ :\\s*(\\S*)\r\n"));
+        const QRegularExpressionMatch m = re.match(QString::fromLatin1(saved));
+        QVERIFY2(m.hasMatch(), saved.constData());
+        QCOMPARE(m.captured(1), shown);
+    }
+
     // The same with the message as a real window, which takes the focus
     // while it is shown: the character is taken back all the same, and
     // typing goes on without the message coming back.
