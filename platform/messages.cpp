@@ -19,22 +19,27 @@ QMessageBox::Icon toIcon(int icon)
     default: return QMessageBox::NoIcon;
     }
 }
+
+// The answer that does nothing more: Cancel, No or Abort.
+int unattendedAnswer(const MessageRecord &rec)
+{
+    switch (rec.buttons()) {
+    case Msg::OkCancel:
+    case Msg::YesNoCancel:
+    case Msg::RetryCancel: return Msg::Cancel;
+    case Msg::AbortRetryIgnore: return Msg::Abort;
+    case Msg::YesNo: return Msg::No;
+    default: return Msg::Ok;
+    }
+}
 } // namespace
 
 int ShowMessageBox(const QString &text, int style, const QString &title)
 {
     MessageRecord rec{text, style, title};
     if (unattended) {
-        // The answer that does nothing more: Cancel, No or Abort.
         qWarning("%s: %s", qPrintable(rec.title), qPrintable(rec.text));
-        switch (rec.buttons()) {
-        case Msg::OkCancel:
-        case Msg::YesNoCancel:
-        case Msg::RetryCancel: return Msg::Cancel;
-        case Msg::AbortRetryIgnore: return Msg::Abort;
-        case Msg::YesNo: return Msg::No;
-        default: return Msg::Ok;
-        }
+        return unattendedAnswer(rec);
     }
     if (messageHandler)
         return messageHandler(rec);
@@ -57,6 +62,9 @@ int ShowMessageBox(const QString &text, int style, const QString &title)
     }
     box.setDefaultButton(buttons.first());
     box.exec();
+    // The session ended while the box waited: nobody answered it.
+    if (unattended)
+        return unattendedAnswer(rec);
     const int at = int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
     if (at < 0) // closed by its close box or Escape
         return choices.last().answer == Msg::Cancel ? int(Msg::Cancel) : choices.first().answer;

@@ -40,6 +40,7 @@ void SetModalHandler(ModalHandler handler);
 // While on, nobody is there to answer (the session is ending): no message box
 // or modal dialog is shown. A box's title and text go to the log (standard
 // error) and it is answered with Cancel, No or Abort where it has one of
-// them, else OK; a dialog is cancelled.
+// them, else OK (so is a box left waiting when it comes on); a dialog is
+// cancelled.
 void SetUnattended(bool on);
 bool Unattended();

@@ -4,6 +4,7 @@
 // entry (RunVelk) with a user's steps scheduled on its main window.
 #include "editor/frmmain.h"
 #include "gifmaker.h"
+#include "images/frmfiles.h"
 #include "platform/messages.h"
 #include "project/model.h"
 #include "project/projectformat.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -47,8 +50,11 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
 // and leaves the cursor there. Then the file "ready" appears. Every message
 // box shown is written to the file "messages".
 // With "quit" after these, the user then clicks Quit and the question
-// "Save Changes?" stays open, unanswered.
-// argv: switch, program directory, project path ("" for an untitled project)[, "quit"].
+// "Save Changes?" stays open, unanswered. With "delete", the user instead
+// opens the file manager, selects "keep.gif" in the program directory and
+// presses Delete: the real question "Delete File?" stays open, unanswered,
+// and "ready" appears once it is shown.
+// argv: switch, program directory, project path ("" for an untitled project)[, "quit" | "delete"].
 int RunUntilTheSessionEnds(int argc, char *argv[])
 {
     const QString programDir = QString::fromLocal8Bit(argv[2]);
@@ -56,8 +62,10 @@ int RunUntilTheSessionEnds(int argc, char *argv[])
     const QString ready = QDir(programDir).filePath(QStringLiteral("ready"));
     const QString log = QDir(programDir).filePath(QStringLiteral("messages"));
     const bool quit = argc > 4 && qstrcmp(argv[4], "quit") == 0;
+    const bool remove = argc > 4 && qstrcmp(argv[4], "delete") == 0;
     SetProgramDir(programDir);
-    SetMessageHandler([log, quit](const MessageRecord &rec) {
+    if (!remove)
+        SetMessageHandler([log, quit](const MessageRecord &rec) {
         {
             QFile f(log);
             if (f.open(QIODevice::Append))
@@ -88,6 +96,26 @@ int RunUntilTheSessionEnds(int argc, char *argv[])
             w->txtprop[0]->setFocus();
             w->txtprop[0]->selectAll();
             QTest::keyClicks(w->txtprop[0], QStringLiteral("321"));
+            if (remove) {
+                QTest::mouseClick(w->elatool[4], Qt::LeftButton);
+                frmFiles *files = frmFiles::existing();
+                files->SetDir1Path(programDir);
+                QListWidgetItem *item = files->File1->findItems(QStringLiteral("keep.gif"), Qt::MatchExactly).value(0);
+                if (!item)
+                    return;
+                QTest::mouseClick(files->File1->viewport(), Qt::LeftButton, {},
+                                  files->File1->visualItemRect(item).center());
+                auto *asked = new QTimer(w);
+                QObject::connect(asked, &QTimer::timeout, [=] {
+                    if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        asked->stop();
+                        WriteAll(ready, QByteArray());
+                    }
+                });
+                asked->start(20);
+                QTest::keyClick(files->File1, Qt::Key_Delete);
+                return;
+            }
             WriteAll(ready, QByteArray());
             if (quit)
                 QTest::mouseClick(w->elatool[7], Qt::LeftButton);
@@ -214,6 +242,24 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(ReadAll(log).count('\n'), 1);  // no further question
         QCOMPARE(QDir(program->path()).entryList({QStringLiteral("*.vk3")}, QDir::Files), QStringList());
+    }
+
+    // The session ends while the file manager's question "Delete File?"
+    // waits: no one said Yes, so the file stays; the named project is saved
+    // and the program ends normally.
+    void questionIsNotTakenForYes()
+    {
+        const QString path = project(file(QStringLiteral("show.vk3")));
+        const QString keep = file(QStringLiteral("keep.gif"));
+        QVERIFY(WriteGifFile(TestPicture(12, 8, Qt::blue), keep));
+        const QByteArray kept = ReadAll(keep);
+        QProcess child;
+        QVERIFY(startChild(child, path, QStringLiteral("delete")));
+        QVERIFY(endWith(child, SIGTERM));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(ReadAll(keep), kept);
+        QVERIFY(ReadAll(path).contains("Width :       321\r\n"));
     }
 
     // A save that fails at the end of a session shows no message that
