@@ -13,8 +13,6 @@
 
 #include <algorithm>
 
-#include <cctype>
-
 QStringList AppletRefs;
 
 namespace {
@@ -503,28 +501,6 @@ bool ReadPageText(const QString &path, QString &text)
     return true;
 }
 
-namespace {
-// Every "%" and two hex digits as the byte they stand for (UTF-8 text); any
-// other "%" stays as written.
-QString decodePercent(const QString &text)
-{
-    if (!text.contains(QLatin1Char('%')))
-        return text;
-    const QByteArray in = text.toUtf8();
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in.at(i) == '%' && i + 2 < in.size() && isxdigit(uchar(in.at(i + 1))) && isxdigit(uchar(in.at(i + 2)))) {
-            out += char(QByteArray(in.constData() + i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        } else {
-            out += in.at(i);
-        }
-    }
-    return QString::fromUtf8(out);
-}
-} // namespace
-
 QString RefLocalPath(const QString &pagePath, const QString &ref)
 {
     QString r = ref;
@@ -551,12 +527,12 @@ QString RefLocalPath(const QString &pagePath, const QString &ref)
             rest = slash < 0 ? QStringLiteral("/") : rest.mid(slash);
         }
         // A browser reads "my%20pic.gif" as "my pic.gif", in a file URL too.
-        rest = decodePercent(rest);
+        rest = UrlUnescapePath(rest);
         if (rest.startsWith(QLatin1Char('/')))
             return QDir::cleanPath(rest);
         r = rest;  // "file:a.gif": relative to the page
     } else {
-        r = decodePercent(r);
+        r = UrlUnescapePath(r);
     }
     return QDir::cleanPath(ResolveRelativePath(pagePath, r));
 }
