@@ -337,8 +337,8 @@ void ScanAppletTags(const QString &html)
 
 namespace {
 
-// The encoding a browser takes for a charset label; "" for UTF-8 and for a
-// label it does not know. Latin-1 and ASCII labels mean windows-1252 there.
+// The encoding a browser takes for a charset label; "" for a label it does
+// not know. Latin-1 and ASCII labels mean windows-1252 there.
 QByteArray encodingForLabel(QString label)
 {
     label = label.trimmed().toLower();
@@ -357,8 +357,10 @@ QByteArray encodingForLabel(QString label)
         QStringLiteral("csisolatin1"), QStringLiteral("us-ascii"), QStringLiteral("ascii"),
         QStringLiteral("ansi_x3.4-1968"), QStringLiteral("cp1252"), QStringLiteral("x-cp1252"),
         QStringLiteral("windows-1252")};
-    if (label.isEmpty() || utf8.contains(label))
+    if (label.isEmpty())
         return QByteArray();
+    if (utf8.contains(label))
+        return QByteArrayLiteral("UTF-8");
     if (western.contains(label))
         return QByteArrayLiteral("windows-1252");
     const QByteArray name = label.toLatin1();
@@ -460,8 +462,10 @@ QString DeclaredCharset(const QByteArray &bytes)
 
 QString DecodePageBytes(const QByteArray &bytes)
 {
+    // A page that says it is UTF-8 is read as UTF-8 alone, as a browser reads
+    // it: a byte that is no UTF-8 stands for no character of a name.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return utf8OrLatin1(bytes.mid(3));
+        return QStringDecoder(QStringConverter::Utf8).decode(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return utf16.decode(bytes.mid(2));
