@@ -13,8 +13,6 @@
 
 #include <algorithm>
 
-#include <cctype>
-
 QStringList AppletRefs;
 
 namespace {
@@ -339,8 +337,8 @@ void ScanAppletTags(const QString &html)
 
 namespace {
 
-// The encoding a browser takes for a charset label; "" for UTF-8 and for a
-// label it does not know. Latin-1 and ASCII labels mean windows-1252 there.
+// The encoding a browser takes for a charset label; "" for a label it does
+// not know. Latin-1 and ASCII labels mean windows-1252 there.
 QByteArray encodingForLabel(QString label)
 {
     label = label.trimmed().toLower();
@@ -359,8 +357,10 @@ QByteArray encodingForLabel(QString label)
         QStringLiteral("csisolatin1"), QStringLiteral("us-ascii"), QStringLiteral("ascii"),
         QStringLiteral("ansi_x3.4-1968"), QStringLiteral("cp1252"), QStringLiteral("x-cp1252"),
         QStringLiteral("windows-1252")};
-    if (label.isEmpty() || utf8.contains(label))
+    if (label.isEmpty())
         return QByteArray();
+    if (utf8.contains(label))
+        return QByteArrayLiteral("UTF-8");
     if (western.contains(label))
         return QByteArrayLiteral("windows-1252");
     const QByteArray name = label.toLatin1();
@@ -462,8 +462,10 @@ QString DeclaredCharset(const QByteArray &bytes)
 
 QString DecodePageBytes(const QByteArray &bytes)
 {
+    // A page that says it is UTF-8 is read as UTF-8 alone, as a browser reads
+    // it: a byte that is no UTF-8 stands for no character of a name.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return utf8OrLatin1(bytes.mid(3));
+        return QStringDecoder(QStringConverter::Utf8).decode(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return utf16.decode(bytes.mid(2));
@@ -503,28 +505,6 @@ bool ReadPageText(const QString &path, QString &text)
     return true;
 }
 
-namespace {
-// Every "%" and two hex digits as the byte they stand for (UTF-8 text); any
-// other "%" stays as written.
-QString decodePercent(const QString &text)
-{
-    if (!text.contains(QLatin1Char('%')))
-        return text;
-    const QByteArray in = text.toUtf8();
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in.at(i) == '%' && i + 2 < in.size() && isxdigit(uchar(in.at(i + 1))) && isxdigit(uchar(in.at(i + 2)))) {
-            out += char(QByteArray(in.constData() + i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        } else {
-            out += in.at(i);
-        }
-    }
-    return QString::fromUtf8(out);
-}
-} // namespace
-
 QString RefLocalPath(const QString &pagePath, const QString &ref)
 {
     QString r = ref;
@@ -551,12 +531,12 @@ QString RefLocalPath(const QString &pagePath, const QString &ref)
             rest = slash < 0 ? QStringLiteral("/") : rest.mid(slash);
         }
         // A browser reads "my%20pic.gif" as "my pic.gif", in a file URL too.
-        rest = decodePercent(rest);
+        rest = UrlUnescapePath(rest);
         if (rest.startsWith(QLatin1Char('/')))
             return QDir::cleanPath(rest);
         r = rest;  // "file:a.gif": relative to the page
     } else {
-        r = decodePercent(r);
+        r = UrlUnescapePath(r);
     }
     return QDir::cleanPath(ResolveRelativePath(pagePath, r));
 }

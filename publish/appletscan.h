@@ -63,8 +63,9 @@ bool IsWebAddress(const QString &ref);
 bool ReadPageText(const QString &path, QString &text);
 // The page's text as a browser reads its bytes: by its byte-order mark, else
 // in the charset it declares in its first 1024 bytes (<meta charset> or an
-// http-equiv Content-Type), else as UTF-8 with each byte that is not part of
-// a UTF-8 sequence read as Latin-1.
+// http-equiv Content-Type; a page so declared UTF-8 is read as UTF-8 alone),
+// else as UTF-8 with each byte that is not part of a UTF-8 sequence read as
+// Latin-1.
 QString DecodePageBytes(const QByteArray &bytes);
 // The charset label the page's meta element declares; "" for none.
 QString DeclaredCharset(const QByteArray &bytes);

@@ -257,6 +257,20 @@ private slots:
         QTest::newRow("declared UTF-8, Latin-1 name missing")
             << QStringList{"bild_ä.gif"} << QByteArray("<meta charset=utf-8>" + applet + "bild_\xc3\xa4.gif" + end)
             << none;
+        // A page that says it is UTF-8 is read as UTF-8 alone: a byte that is
+        // no UTF-8 names no file there, as in a browser.
+        const QString replaced = QStringLiteral("%1/bild_") + QChar(0xFFFD) + QStringLiteral(".gif");
+        QTest::newRow("declared UTF-8, a Latin-1 byte")
+            << QStringList{"bild_ä.gif"} << QByteArray("<meta charset=utf-8>" + applet + "bild_\xe4.gif" + end)
+            << QStringList{missing(replaced)};
+        QTest::newRow("http-equiv UTF-8, a Latin-1 byte")
+            << QStringList{"bild_ä.gif"}
+            << QByteArray("<meta http-equiv=Content-Type content=\"text/html; charset=UTF-8\">" + applet
+                          + "bild_\xe4.gif" + end)
+            << QStringList{missing(replaced)};
+        QTest::newRow("UTF-8 byte-order mark, a Latin-1 byte")
+            << QStringList{"bild_ä.gif"} << QByteArray("\xef\xbb\xbf" + applet + "bild_\xe4.gif" + end)
+            << QStringList{missing(replaced)};
         QTest::newRow("Latin-1 page, missing file named as read")
             << QStringList{} << QByteArray(applet + "weg_\xe4.gif" + end) << QStringList{missing("%1/weg_ä.gif")};
     }
