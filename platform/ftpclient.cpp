@@ -124,13 +124,21 @@ QByteArray toNetworkAscii(const QByteArray &in, char &last)
 
 } // namespace
 
-QString DirectoryFromPwdReply(const QString &text)
+QString DirectoryFromPwdReply(const QString &text, const QString &expected)
 {
     const QString first = text.section(QLatin1Char('\n'), 0, 0);
     if (first.contains(QLatin1Char('"')))
         return quotedPath(first);
     // Some servers name the directory bare: "257 /site is the current directory".
-    const QString word = first.trimmed().section(QLatin1Char(' '), 0, 0);
+    // A bare name may hold blanks ("/my site is ..."): the directory the
+    // client counted is taken where the answer begins with it, else the
+    // text before " is ", else the first word.
+    const QString line = first.trimmed();
+    if (isAbsolute(expected) && line.startsWith(expected)
+        && (line.size() == expected.size() || line[expected.size()] == QLatin1Char(' ')))
+        return expected;
+    const qsizetype is = line.indexOf(QLatin1String(" is "));
+    const QString word = is > 0 ? line.left(is) : line.section(QLatin1Char(' '), 0, 0);
     return isAbsolute(word) ? word : QString();
 }
 
@@ -622,10 +630,11 @@ void FtpClient::refreshDirectory(const QString &path)
     const int code = command(QStringLiteral("PWD"), &text);
     if (code < 0)
         return;
-    const QString named = code == 257 ? DirectoryFromPwdReply(text) : QString();
     // Where the server does not say, the client counts the change itself, so
     // that it never takes another directory for the one it is in.
-    currentDir_ = named.isEmpty() ? JoinRemoteDirectory(currentDir_, path) : named;
+    const QString counted = JoinRemoteDirectory(currentDir_, path);
+    const QString named = code == 257 ? DirectoryFromPwdReply(text, counted) : QString();
+    currentDir_ = named.isEmpty() ? counted : named;
     dirNamed_ = dirNamed_ || !named.isEmpty();
     error_ = NoError;
 }

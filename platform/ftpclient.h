@@ -24,9 +24,11 @@ class QEventLoop;
 class QTcpSocket;
 class QTimer;
 
-// The directory a PWD answer names: in double quotes, or bare as the first
-// word when that is an absolute path; "" when it names none.
-QString DirectoryFromPwdReply(const QString &text);
+// The directory a PWD answer names: in double quotes, or bare as an absolute
+// path (expected, the directory the client counted, where the answer begins
+// with it; else the text before " is ", else the first word); "" when it
+// names none.
+QString DirectoryFromPwdReply(const QString &text, const QString &expected = QString());
 // The directory a change by path leads to from from ("." and ".." resolved).
 QString JoinRemoteDirectory(const QString &from, const QString &path);
 // The path to change by from from to to (both as CurrentDirectory names

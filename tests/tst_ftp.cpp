@@ -170,20 +170,32 @@ private slots:
     void pwdAnswers_data()
     {
         QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("counted");  // the directory the client counted
         QTest::addColumn<QString>("dir");
-        QTest::newRow("quoted") << QStringLiteral("\"/site\" is the current directory.") << QStringLiteral("/site");
-        QTest::newRow("doubled quote") << QStringLiteral("\"/a \"\"b\"\"\" here") << QStringLiteral("/a \"b\"");
-        QTest::newRow("bare") << QStringLiteral("/site is the current directory") << QStringLiteral("/site");
-        QTest::newRow("bare, alone") << QStringLiteral("/") << QStringLiteral("/");
-        QTest::newRow("no path") << QStringLiteral("PWD ok") << QString();
-        QTest::newRow("unclosed quote") << QStringLiteral("\"/site") << QString();
-        QTest::newRow("second line") << QStringLiteral("Here you are\n\"/site\"") << QString();
+        QTest::newRow("quoted") << QStringLiteral("\"/site\" is the current directory.") << QString()
+                                << QStringLiteral("/site");
+        QTest::newRow("doubled quote") << QStringLiteral("\"/a \"\"b\"\"\" here") << QString()
+                                       << QStringLiteral("/a \"b\"");
+        QTest::newRow("bare") << QStringLiteral("/site is the current directory") << QString() << QStringLiteral("/site");
+        QTest::newRow("bare, alone") << QStringLiteral("/") << QString() << QStringLiteral("/");
+        QTest::newRow("bare, a blank in it") << QStringLiteral("/my site is the current directory.") << QString()
+                                             << QStringLiteral("/my site");
+        QTest::newRow("bare, a blank, counted") << QStringLiteral("/my site/images ok") << QStringLiteral("/my site/images")
+                                                << QStringLiteral("/my site/images");
+        QTest::newRow("bare, counted elsewhere") << QStringLiteral("/site is the current directory")
+                                                 << QStringLiteral("/other") << QStringLiteral("/site");
+        QTest::newRow("bare, counted a part of it") << QStringLiteral("/site2 is the current directory")
+                                                    << QStringLiteral("/site") << QStringLiteral("/site2");
+        QTest::newRow("no path") << QStringLiteral("PWD ok") << QString() << QString();
+        QTest::newRow("unclosed quote") << QStringLiteral("\"/site") << QString() << QString();
+        QTest::newRow("second line") << QStringLiteral("Here you are\n\"/site\"") << QString() << QString();
     }
     void pwdAnswers()
     {
         QFETCH(QString, reply);
+        QFETCH(QString, counted);
         QFETCH(QString, dir);
-        QCOMPARE(DirectoryFromPwdReply(reply), dir);
+        QCOMPARE(DirectoryFromPwdReply(reply, counted), dir);
     }
 
     void directoryMoves_data()

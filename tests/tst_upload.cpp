@@ -1021,6 +1021,10 @@ private slots:
         QTest::addRow("PWD refused, absolute names")
             << QStringLiteral("pwd-refused") << true << QStringLiteral("/site") << QStringLiteral("/site")
             << QStringLiteral("/site2");
+        // A bare name with a blank in it: each file still lands in its own directory.
+        QTest::addRow("bare name with a blank, slashes kept")
+            << QStringLiteral("pwd-unquoted") << false << QStringLiteral("/my site") << QStringLiteral("my site")
+            << QStringLiteral("my site2");
     }
     void hostDirectoryWithoutAQuotedName()
     {
@@ -1029,10 +1033,13 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QString, first);
         QFETCH(QString, second);
+        // The directories on the server, by their names from the login directory.
+        const QString dir1 = first.mid(first.startsWith(QLatin1Char('/')) ? 1 : 0);
+        const QString dir2 = second.mid(second.startsWith(QLatin1Char('/')) ? 1 : 0);
         Session s;
         QVERIFY2(s.start(mode), qPrintable(s.server->error));
-        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
-        QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site2")));
+        QVERIFY(QDir(s.server->root()).mkpath(dir1));
+        QVERIFY(QDir(s.server->root()).mkpath(dir2));
         s.serverSettings(first);
         s.project();
         auto w = s.window();
@@ -1046,10 +1053,10 @@ private slots:
         const QString finished = QStringLiteral("Finished uploading files.");
         QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
         QCOMPARE(s.messageTexts(), QStringList{finished});
-        QCOMPARE(s.missingOrAltered(QStringLiteral("site")), QStringList());
+        QCOMPARE(s.missingOrAltered(dir1), QStringList());
         QCOMPARE(w->RemoteRoot, root);
         QCOMPARE(w->lblRemoteDir->text().isEmpty(), false);
-        const QStringList atLogin{QStringLiteral("site"), QStringLiteral("site2")};
+        const QStringList atLogin{dir1, dir2};
         QCOMPARE(QDir(s.server->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), atLogin);
 
         // Sent again into the same directory, then into another one.
@@ -1062,9 +1069,9 @@ private slots:
         s.main.messages.messages.clear();
         QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
         QCOMPARE(s.messageTexts(), QStringList{finished});
-        QCOMPARE(s.missingOrAltered(QStringLiteral("site2")), QStringList());
+        QCOMPARE(s.missingOrAltered(dir2), QStringList());
         QCOMPARE(QDir(s.server->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), atLogin);
-        QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("site/site2"))));
+        QVERIFY(!QFileInfo::exists(s.server->file(dir1 + QLatin1Char('/') + dir2)));
         s.main.messages.messages.clear();
         QTest::mouseClick(w->command1, Qt::LeftButton);
         QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("All the required files were found.")});
