@@ -2,6 +2,7 @@
 
 #include "applet/references.h"
 #include "platform/messages.h"
+#include "platform/textdecode.h"
 #include "shell/files.h"
 
 #include <QDir>
@@ -385,57 +386,6 @@ QString charsetOfContentType(const QString &content)
     return content.mid(p, end - p);
 }
 
-// UTF-8, and each byte of a sequence that is not UTF-8 as Latin-1.
-QString utf8OrLatin1(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const uchar c = b[i];
-        if (c < 0x80) {
-            out += QChar(c);
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t code = 0;
-        char32_t least = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            code = c & 0x1F;
-            least = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            code = c & 0x0F;
-            least = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            code = c & 0x07;
-            least = 0x10000;
-        }
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                code = (code << 6) | (b[i + k] & 0x3F);
-        }
-        if (ok && (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
-            out += QChar(c);  // this byte alone, as Latin-1; the next starts afresh
-            ++i;
-            continue;
-        }
-        out += QString::fromUcs4(&code, 1);
-        i += len;
-    }
-    return out;
-}
-
 } // namespace
 
 QString DeclaredCharset(const QByteArray &bytes)
@@ -476,7 +426,7 @@ QString DecodePageBytes(const QByteArray &bytes)
         if (decoder.isValid())
             return decoder.decode(bytes);
     }
-    return utf8OrLatin1(bytes);
+    return DecodeUtf8OrLatin1(bytes);
 }
 
 bool ReadPageText(const QString &path, QString &text)
