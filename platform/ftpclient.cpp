@@ -1,5 +1,7 @@
 #include "platform/ftpclient.h"
 
+#include "platform/sessionend.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -535,6 +537,12 @@ bool FtpClient::waitFor(const std::function<bool()> &done, int timeoutMs, QTcpSo
         }
         if (ended_)
             break;
+        // Once the program is ending its event loops return at once: a wait
+        // would only spin until its time-out.
+        if (SessionEnding()) {
+            endSession(Aborted, QStringLiteral("the program is ending"));
+            break;
+        }
         // A connection that is gone stops the wait, once the data it left is read.
         if (socket_->state() != QAbstractSocket::ConnectedState) {
             onReadyRead();

@@ -12,6 +12,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};  // [0] written by the handler, [1] read on the event loop
 std::function<void(int)> sessionEnd;
+bool ending = false;
 
 // Only async-signal-safe calls here: one write, errno kept for the code the
 // signal interrupted. A full socket drops the byte; one is enough.
@@ -30,6 +31,7 @@ void readSignals()
         const ssize_t n = ::read(signalPipe[1], numbers, sizeof numbers);
         if (n <= 0)
             return;
+        ending = true;
         for (ssize_t i = 0; i < n; ++i)
             if (sessionEnd)
                 sessionEnd(numbers[i]);
@@ -37,6 +39,8 @@ void readSignals()
 }
 
 } // namespace
+
+bool SessionEnding() { return ending; }
 
 bool InstallSessionEndHandler(std::function<void(int signal)> onEnd)
 {

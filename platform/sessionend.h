@@ -8,3 +8,8 @@
 // Installs the handlers (once; a later call only replaces the call). Needs
 // the application object. False when the signals cannot be taken over.
 bool InstallSessionEndHandler(std::function<void(int signal)> onEnd);
+
+// True once a session end has arrived: the program is on its way out, and a
+// wait for the network or a peer should give up instead of waiting on an
+// event loop that no longer runs.
+bool SessionEnding();

@@ -5,6 +5,7 @@
 #include "platform/ftpclient.h"
 #include "platform/help.h"
 #include "platform/messages.h"
+#include "platform/sessionend.h"
 #include "project/mainwindow.h"
 #include "project/model.h"
 #include "publish/password.h"
@@ -715,9 +716,11 @@ bool frmUpload::ConnectToHost()
     // the client never reports.
     QDeadlineTimer deadline(ConnectWaitLimit());
     while (!ftp->IsConnected() && ftp->Error() <= 0) {
-        if (deadline.hasExpired() || unloaded_) {
+        // A program that is ending runs no event loop: waiting would only spin.
+        const bool ending = SessionEnding();
+        if (deadline.hasExpired() || unloaded_ || ending) {
             ftp->Disconnect();
-            ftp->SetError(unloaded_ ? FtpClient::Aborted : FtpClient::TimedOut);
+            ftp->SetError(unloaded_ || ending ? FtpClient::Aborted : FtpClient::TimedOut);
             break;
         }
         QEventLoop loop;

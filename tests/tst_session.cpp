@@ -4,22 +4,28 @@
 // entry (RunVelk) with a user's steps scheduled on its main window.
 #include "editor/frmmain.h"
 #include "gifmaker.h"
+#include "ftpserver_fixture.h"
 #include "images/frmfiles.h"
+#include "platform/ftpclient.h"
 #include "platform/messages.h"
 #include "project/model.h"
 #include "project/projectformat.h"
+#include "publish/frmupload.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -54,7 +60,10 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
 // opens the file manager, selects "keep.gif" in the program directory and
 // presses Delete: the real question "Delete File?" stays open, unanswered,
 // and "ready" appears once it is shown.
-// argv: switch, program directory, project path ("" for an untitled project)[, "quit" | "delete"].
+// With "upload" and a port, the user instead opens the upload window and
+// sends the project to a host on that loopback port that never answers;
+// "ready" appears once the send is waiting for the host.
+// argv: switch, program directory, project path ("" for an untitled project)[, "quit" | "delete" | "upload" port].
 int RunUntilTheSessionEnds(int argc, char *argv[])
 {
     const QString programDir = QString::fromLocal8Bit(argv[2]);
@@ -63,6 +72,8 @@ int RunUntilTheSessionEnds(int argc, char *argv[])
     const QString log = QDir(programDir).filePath(QStringLiteral("messages"));
     const bool quit = argc > 4 && qstrcmp(argv[4], "quit") == 0;
     const bool remove = argc > 4 && qstrcmp(argv[4], "delete") == 0;
+    const bool upload = argc > 5 && qstrcmp(argv[4], "upload") == 0;
+    const quint16 port = upload ? quint16(QByteArray(argv[5]).toUInt()) : 0;
     SetProgramDir(programDir);
     if (!remove)
         SetMessageHandler([log, quit](const MessageRecord &rec) {
@@ -77,7 +88,18 @@ int RunUntilTheSessionEnds(int argc, char *argv[])
         }
         return int(Msg::Cancel);
     });
-    SetModalHandler([project](QDialog *d) {
+    SetModalHandler([project, ready, port](QDialog *d) {
+        if (auto *up = qobject_cast<frmUpload *>(d)) {
+            up->ftp->Port = port;
+            up->cmbHost->setEditText(QStringLiteral("127.0.0.1"));
+            up->txtLoginAs->setText(QStringLiteral("me"));
+            up->txtPassword->setText(QStringLiteral("pw"));
+            QTimer::singleShot(0, up, [=] {
+                WriteAll(ready, QByteArray());
+                QTest::mouseClick(up->btnSend[0], Qt::LeftButton);
+            });
+            return up->exec();
+        }
         auto *fd = qobject_cast<QFileDialog *>(d);
         if (!fd || project.isEmpty())
             return int(QDialog::Rejected);
@@ -116,6 +138,10 @@ int RunUntilTheSessionEnds(int argc, char *argv[])
                 QTest::keyClick(files->File1, Qt::Key_Delete);
                 return;
             }
+            if (upload) {
+                QTest::mouseClick(w->cmdUpload, Qt::LeftButton);
+                return;
+            }
             WriteAll(ready, QByteArray());
             if (quit)
                 QTest::mouseClick(w->elatool[7], Qt::LeftButton);
@@ -148,11 +174,14 @@ class TestSession : public QObject {
 
     // Starts this program as the child above and waits until the user's
     // steps are done.
-    bool startChild(QProcess &child, const QString &projectPath, const QString &then = QString())
+    bool startChild(QProcess &child, const QString &projectPath, const QString &then = QString(),
+                    const QString &argument = QString())
     {
         QStringList args = {QString::fromLatin1(kChildSwitch), program->path(), projectPath};
         if (!then.isEmpty())
             args << then;
+        if (!argument.isEmpty())
+            args << argument;
         child.start(QCoreApplication::applicationFilePath(), args);
         if (!child.waitForStarted(10000))
             return false;
@@ -259,6 +288,26 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(ReadAll(keep), kept);
+        QVERIFY(ReadAll(path).contains("Width :       321\r\n"));
+    }
+
+    // The session ends while a send waits for a host that never answers:
+    // the named project is saved and the program ends at once, instead of
+    // spinning through the upload's waits until their time-outs.
+    void uploadWaitEndsWithTheSession()
+    {
+        ftptest::SilentServer silent;
+        QVERIFY2(silent.start(), qPrintable(silent.error));
+        const QString path = project(file(QStringLiteral("show.vk3")));
+        QProcess child;
+        QVERIFY(startChild(child, path, QStringLiteral("upload"), QString::number(silent.port)));
+        QTest::qWait(300);  // the send is under way
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(endWith(child, SIGTERM));
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
         QVERIFY(ReadAll(path).contains("Width :       321\r\n"));
     }
 
