@@ -228,13 +228,17 @@ void frmMain::Form_QueryUnload(bool &cancel, int unloadMode)
     CommitEditedField();
     const QString caption = windowTitle();
     if (caption.size() > ProgramTitle.size()) {
-        if (!SaveProject(0)) {
+        if (SaveProject(0)) {
+            // The caption may carry the path the save just gave it.
+            const QString path = windowTitle().mid(ProgramTitle.size() + 3);
+            WriteIniString(QStringLiteral("General"), QStringLiteral("Last Animation Open"), path);
+        } else if (ProjectDirty) {
+            // The failure was reported; the changes stay to be saved elsewhere.
             cancel = true;
             return;
         }
-        // The caption may carry the path the save just gave it.
-        const QString path = windowTitle().mid(ProgramTitle.size() + 3);
-        WriteIniString(QStringLiteral("General"), QStringLiteral("Last Animation Open"), path);
+        // A project without changes that cannot be written again loses
+        // nothing: the program still ends.
     } else if (!QuerySaveChanges()) {
         // An untitled project with changes is not dropped without a question.
         cancel = true;

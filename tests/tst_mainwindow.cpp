@@ -657,6 +657,51 @@ private slots:
         }
     }
 
+    // A named project whose file cannot be written (its folder is gone):
+    // with changes the window stays, so that they can be saved elsewhere;
+    // without any, the failure is reported and the program ends, since
+    // nothing would be lost.
+    void unwritableProjectEndsOnlyWithoutChanges_data()
+    {
+        QTest::addColumn<bool>("byQuit");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("Quit, unchanged") << true << false;
+        QTest::newRow("Quit, changed") << true << true;
+        QTest::newRow("close box, unchanged") << false << false;
+        QTest::newRow("close box, changed") << false << true;
+    }
+
+    void unwritableProjectEndsOnlyWithoutChanges()
+    {
+        QFETCH(bool, byQuit);
+        QFETCH(bool, changed);
+        Load(QStringLiteral("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n"));
+        const QString path = dir->file(QStringLiteral("gone/show.vk3"));
+        w->setWindowTitle(ProgramTitle + QStringLiteral(" - ") + path);
+        DocumentPath = path;
+        ProjectDirty = false;
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        if (changed) {
+            w->tabMain->setCurrentIndex(frmMain::PageEffects);
+            w->txtSoundStop->setFocus();
+            QTest::keyClicks(w->txtSoundStop, QStringLiteral("250"));
+            QVERIFY(ProjectDirty);
+        }
+
+        if (byQuit)
+            QTest::mouseClick(w->elatool[7], Qt::LeftButton);
+        else
+            w->close();
+
+        QCOMPARE(messages->messages.size(), 1);  // the failed save, reported
+        QVERIFY2(messages->messages[0].text.contains(path), qPrintable(messages->messages[0].text));
+        QCOMPARE(endCalls, changed ? 0 : 1);
+        QCOMPARE(w->isVisible(), changed);
+        QCOMPARE(ProjectDirty, changed);
+        QVERIFY(!QFile::exists(path));
+    }
+
     // The two lists are named by their labels, as every other control.
     void listsCarryTheirLabels()
     {
