@@ -18,7 +18,9 @@
 #include <QThread>
 
 #include <memory>
+#include <csignal>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace ftptest {
@@ -37,6 +39,13 @@ inline QString PythonWithFtpServer()
         return QString();
     }();
     return found;
+}
+
+// A server ends with the test that started it, also when the test is killed
+// (a time-out, a crash), so that no server outlives it.
+inline void EndsWithTheTest(QProcess &proc)
+{
+    proc.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 class ServerProcess {
@@ -73,6 +82,7 @@ protected:
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
         // The server needs a current directory that exists for its whole life.
         proc_.setWorkingDirectory(scriptDir_.path());
+        EndsWithTheTest(proc_);
         proc_.start(python, QStringList{scriptPath_} + args);
         if (!proc_.waitForStarted(10000)) {
             error = proc_.errorString();
@@ -253,6 +263,7 @@ private:
         conf.close();
         proc_.setProcessChannelMode(QProcess::MergedChannels);
         proc_.setWorkingDirectory(conf_.path());
+        EndsWithTheTest(proc_);
         proc_.start(vsftpd, {confPath});
         if (!proc_.waitForStarted(10000)) {
             error = proc_.errorString();
