@@ -73,6 +73,22 @@ class MainWindowTest : public QObject {
         w->Form_Load();
     }
 
+    bool Activate()
+    {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w.get());
+    }
+
+    // An edit a user makes: "250" typed into Stop Sound After. True when it
+    // marked the project changed.
+    bool TypeSoundStop()
+    {
+        w->tabMain->setCurrentIndex(frmMain::PageEffects);
+        w->txtSoundStop->setFocus();
+        QTest::keyClicks(w->txtSoundStop, QStringLiteral("250"));
+        return ProjectDirty;
+    }
+
 private slots:
     void init()
     {
@@ -625,14 +641,9 @@ private slots:
         QVERIFY(WriteGifFile(img, frame));
         AddFrameFile(frame);
         ProjectDirty = false;
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        if (changed) {
-            w->tabMain->setCurrentIndex(frmMain::PageEffects);
-            w->txtSoundStop->setFocus();
-            QTest::keyClicks(w->txtSoundStop, QStringLiteral("250"));
-            QVERIFY(ProjectDirty);
-        }
+        QVERIFY(Activate());
+        if (changed)
+            QVERIFY(TypeSoundStop());
         if (answer)
             messages->answers = {answer};
 
@@ -680,14 +691,9 @@ private slots:
         w->setWindowTitle(ProgramTitle + QStringLiteral(" - ") + path);
         DocumentPath = path;
         ProjectDirty = false;
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        if (changed) {
-            w->tabMain->setCurrentIndex(frmMain::PageEffects);
-            w->txtSoundStop->setFocus();
-            QTest::keyClicks(w->txtSoundStop, QStringLiteral("250"));
-            QVERIFY(ProjectDirty);
-        }
+        QVERIFY(Activate());
+        if (changed)
+            QVERIFY(TypeSoundStop());
 
         if (byQuit)
             QTest::mouseClick(w->elatool[7], Qt::LeftButton);
