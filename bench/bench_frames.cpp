@@ -9,6 +9,7 @@
 // lines and looking once for each frame's file.
 // Prints times, ratios and peak memory; checks nothing.
 #include "editor/framestrip.h"
+#include "benchenv.h"
 #include "editor/frmmain.h"
 #include "platform/appletcontainer.h"
 #include "platform/messages.h"
@@ -295,13 +296,7 @@ int ReadAndLook(const QString &path)
 int RunCrafted()
 {
     QTemporaryDir program;
-    SetProgramDir(program.path());
-    IniFile = program.filePath(QStringLiteral("velk.ini"));
-    {
-        QFile ini(IniFile);
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
-    }
+    UseProgramDir(program);
     QTemporaryDir data;
     frmMain w;
     w.EndProgram = [] {};
@@ -350,13 +345,7 @@ int main(int argc, char **argv)
         return RunCrafted();
 
     QTemporaryDir program;
-    SetProgramDir(program.path());
-    IniFile = program.filePath(QStringLiteral("velk.ini"));
-    {
-        QFile ini(IniFile);
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
-    }
+    UseProgramDir(program);
     QTemporaryDir data;
     std::printf("writing %d GIF and JPEG files of %dx%d ...\n", LargeProject + AddedFrames, PictureWidth,
                 PictureHeight);

@@ -5,6 +5,7 @@
 // two sizes, ten times apart, and prints how much longer the larger one took.
 // Last, the main window's Check-It command, once each, on pages of 1,000 and
 // 10,000 missing references (every box answered through the message seam).
+#include "benchenv.h"
 #include "editor/frmmain.h"
 #include "platform/messages.h"
 #include "publish/appletscan.h"
@@ -268,13 +269,7 @@ int main(int argc, char **argv)
 
     // Check-It through the window, once each.
     QTemporaryDir program;
-    SetProgramDir(program.path());
-    IniFile = program.filePath(QStringLiteral("velk.ini"));
-    {
-        QFile ini(IniFile);
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[General]\r\nINI_GEN_TUTORIAL=Yes\r\n");
-    }
+    UseProgramDir(program);
     frmMain w;
     w.EndProgram = [] {};
     w.Form_Load();
