@@ -321,16 +321,18 @@ int RunCrafted()
     const Measure openCrafted = Run(1, clear, [&] { Open(w, crafted); });
     Check(Animations.size() == CraftedSequences, "the crafted project opened");
     const double craftedRatio = openCrafted.waitMs / look.ms;
-    const double memoryRatio = openCrafted.peakMB / fileMB;
+    // The memory the Open takes, over the file's size: what the program held
+    // before (its libraries and window) is the same for any file.
+    const double memoryRatio = openCrafted.growthMB / fileMB;
     std::printf("\nOpen of a crafted project (%.1f MB, %d sequences of %d frames that do not exist; one run)\n"
                 "  reading its lines, looking once for each frame  %8.1f ms  peak %6.1f MB (+%.1f)\n"
                 "  Open, after choosing the file                   %8.1f ms  peak %6.1f MB (+%.1f)\n"
-                "  x%.2f the time (target x%.0f)%s; peak x%.1f the file (target x%.0f)%s, the Open's own growth\n"
-                "  x%.1f the file; the program's resident memory before: %.1f MB\n",
+                "  x%.2f the time (target x%.0f)%s; the Open's peak growth x%.1f the file (target x%.0f)%s;\n"
+                "  the whole program's peak x%.1f the file, with %.1f MB resident before the Open\n",
                 fileMB, CraftedSequences, CraftedFrames, look.ms, look.peakMB, look.growthMB, openCrafted.waitMs,
                 openCrafted.peakMB, openCrafted.growthMB, craftedRatio, CraftedTarget,
                 craftedRatio <= CraftedTarget ? "" : " (over target)", memoryRatio, CraftedMemoryTarget,
-                memoryRatio <= CraftedMemoryTarget ? "" : " (over target)", openCrafted.growthMB / fileMB, startMB);
+                memoryRatio <= CraftedMemoryTarget ? "" : " (over target)", openCrafted.peakMB / fileMB, startMB);
     return 0;
 }
 
