@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 namespace {
 MessageHandler messageHandler;
@@ -32,6 +33,31 @@ int unattendedAnswer(const MessageRecord &rec)
     default: return Msg::Ok;
     }
 }
+
+// The box grows no wider than a part of the screen and wraps its text only
+// where a line may break: a longer run without such a place (a long file
+// name) would be cut off at the box's edge. Such a run gets a zero-width
+// place to wrap every few dozen characters.
+QString WrappableText(const QString &text)
+{
+    constexpr qsizetype longestRun = 40;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString out;
+    out.reserve(text.size() + text.size() / longestRun);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        breaks.setPosition(i);
+        if (breaks.isAtBoundary()) {
+            run = 0;
+        } else if (run >= longestRun && !text[i].isLowSurrogate() && !text[i].isMark()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+        out += text[i];
+        ++run;
+    }
+    return out;
+}
 } // namespace
 
 int ShowMessageBox(const QString &text, int style, const QString &title)
@@ -44,7 +70,7 @@ int ShowMessageBox(const QString &text, int style, const QString &title)
     if (messageHandler)
         return messageHandler(rec);
 
-    QMessageBox box(toIcon(rec.icon()), rec.title, rec.text);
+    QMessageBox box(toIcon(rec.icon()), rec.title, WrappableText(rec.text));
     struct Choice { QString caption; int answer; };
     QList<Choice> choices;
     switch (rec.buttons()) {

@@ -11,6 +11,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -198,6 +201,55 @@ private slots:
         PressToolImage(&button);
         RestoreToolImage(&button);
         QCOMPARE(button.pixmap().toImage(), pressed);
+    }
+
+    // A real message box shows its whole text within its width, also a file
+    // name too long for one line, and keeps the screen's width.
+    void messageTextIsNotCutOff_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asGiven");  // shown exactly as given: every run has places to wrap
+        const QString name = QStringLiteral("summer_holiday_pictures_") + QString(150, QLatin1Char('x'));
+        QTest::newRow("long file name") << QStringLiteral("No file was sent.\r\n\r\nThese files were not sent:\r\n/home/user/")
+                + name + QStringLiteral(".gif (not found on this computer)") << false;
+        QTest::newRow("long name, not ASCII") << QStringLiteral("The file /srv/") + QString(120, QChar(0x00E9))
+                + QStringLiteral(" was not found.") << false;
+        QTest::newRow("ordinary paths") << QStringLiteral("The file /home/someuser/public_html/animations/summer/pictures/"
+                                                       "frame0001.gif was referred to in the HTML file, but could not "
+                                                       "be found in that location your system.") << true;
+    }
+    void messageTextIsNotCutOff()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, asGiven);
+        SetMessageHandler({});
+        QString shown;
+        int labelWidth = 0, textWidth = 0, boxWidth = 0, screenWidth = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                shown = label->text();
+                labelWidth = label->width();
+                textWidth = label->fontMetrics()
+                                .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, shown)
+                                .width();
+            }
+            boxWidth = box->frameGeometry().width();
+            screenWidth = box->screen()->availableGeometry().width();
+            box->defaultButton()->click();
+        });
+        answer.start(20);
+        QCOMPARE(ShowMessageBox(text, Msg::OkOnly | Msg::Exclamation, QStringLiteral("Velk Animator")), int(Msg::Ok));
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(textWidth <= labelWidth, qPrintable(QStringLiteral("text %1 wide in a label %2 wide").arg(textWidth).arg(labelWidth)));
+        QVERIFY(boxWidth <= screenWidth);
+        QCOMPARE(QString(shown).remove(QChar(0x200B)), text);
+        QCOMPARE(shown == text, asGiven);
     }
 };
 
