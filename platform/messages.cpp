@@ -1,8 +1,13 @@
 #include "platform/messages.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -58,6 +63,35 @@ QString WrappableText(const QString &text)
     }
     return out;
 }
+
+// A text taller than the screen has room for (a long list of files) is shown
+// in a scrolling area, so that the box and its buttons stay on the screen.
+void FitToScreen(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *screen = box.screen();
+    if (!label || !grid || !screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const int room = avail.height() / 2;
+    // The width the box would give its text: its lines whole, up to about half the screen.
+    label->setWordWrap(false);
+    const int width = qMin(label->sizeHint().width(), qMin(avail.width() / 2, 500));
+    label->setWordWrap(true);
+    if (label->heightForWidth(width) <= room)
+        return;
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("messageText"));
+    scroll->setAccessibleName(box.windowTitle());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    delete grid->replaceWidget(label, scroll);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), room);
+}
 } // namespace
 
 int ShowMessageBox(const QString &text, int style, const QString &title)
@@ -87,6 +121,7 @@ int ShowMessageBox(const QString &text, int style, const QString &title)
         buttons << box.addButton(c.caption, reject ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
     }
     box.setDefaultButton(buttons.first());
+    FitToScreen(box);
     box.exec();
     // The session ended while the box waited: nobody answered it.
     if (unattended)

@@ -204,7 +204,7 @@ private slots:
     }
 
     // A real message box shows its whole text within its width, also a file
-    // name too long for one line, and keeps the screen's width.
+    // name too long for one line, and fits the screen, also with a long list.
     void messageTextIsNotCutOff_data()
     {
         QTest::addColumn<QString>("text");
@@ -217,6 +217,10 @@ private slots:
         QTest::newRow("ordinary paths") << QStringLiteral("The file /home/someuser/public_html/animations/summer/pictures/"
                                                        "frame0001.gif was referred to in the HTML file, but could not "
                                                        "be found in that location your system.") << true;
+        QString many = QStringLiteral("No file was sent.\r\n\r\nThese files were not sent:");
+        for (int i = 0; i < 150; ++i)
+            many += QStringLiteral("\r\n/home/user/Animations/frame%1.gif (outside the host directory)").arg(i);
+        QTest::newRow("list taller than the screen") << many << true;
     }
     void messageTextIsNotCutOff()
     {
@@ -224,7 +228,8 @@ private slots:
         QFETCH(bool, asGiven);
         SetMessageHandler({});
         QString shown;
-        int labelWidth = 0, textWidth = 0, boxWidth = 0, screenWidth = 0;
+        int labelWidth = 0, textWidth = 0;
+        QRect boxArea, screenArea, buttonArea;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -239,15 +244,20 @@ private slots:
                                 .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, shown)
                                 .width();
             }
-            boxWidth = box->frameGeometry().width();
-            screenWidth = box->screen()->availableGeometry().width();
+            boxArea = box->frameGeometry();
+            screenArea = box->screen()->availableGeometry();
+            buttonArea = QRect(box->defaultButton()->mapTo(box, QPoint(0, 0)), box->defaultButton()->size());
             box->defaultButton()->click();
         });
         answer.start(20);
         QCOMPARE(ShowMessageBox(text, Msg::OkOnly | Msg::Exclamation, QStringLiteral("Velk Animator")), int(Msg::Ok));
         QVERIFY(!shown.isEmpty());
         QVERIFY2(textWidth <= labelWidth, qPrintable(QStringLiteral("text %1 wide in a label %2 wide").arg(textWidth).arg(labelWidth)));
-        QVERIFY(boxWidth <= screenWidth);
+        // The box, its button too, fits the screen.
+        QVERIFY2(boxArea.width() <= screenArea.width() && boxArea.height() <= screenArea.height(),
+                 qPrintable(QStringLiteral("box %1x%2 on a screen %3x%4").arg(boxArea.width()).arg(boxArea.height())
+                                .arg(screenArea.width()).arg(screenArea.height())));
+        QVERIFY(QRect(QPoint(0, 0), boxArea.size()).contains(buttonArea));
         QCOMPARE(QString(shown).remove(QChar(0x200B)), text);
         QCOMPARE(shown == text, asGiven);
     }
