@@ -1,8 +1,14 @@
 #include "platform/messages.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
 
 namespace {
 MessageHandler messageHandler;
@@ -32,6 +38,60 @@ int unattendedAnswer(const MessageRecord &rec)
     default: return Msg::Ok;
     }
 }
+
+// The box grows no wider than a part of the screen and wraps its text only
+// where a line may break: a longer run without such a place (a long file
+// name) would be cut off at the box's edge. Such a run gets a zero-width
+// place to wrap every few dozen characters.
+QString WrappableText(const QString &text)
+{
+    constexpr qsizetype longestRun = 40;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString out;
+    out.reserve(text.size() + text.size() / longestRun);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        breaks.setPosition(i);
+        if (breaks.isAtBoundary()) {
+            run = 0;
+        } else if (run >= longestRun && !text[i].isLowSurrogate() && !text[i].isMark()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+        out += text[i];
+        ++run;
+    }
+    return out;
+}
+
+// A text taller than the screen has room for (a long list of files) is shown
+// in a scrolling area, so that the box and its buttons stay on the screen.
+void FitToScreen(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *screen = box.screen();
+    if (!label || !grid || !screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const int room = avail.height() / 2;
+    // The width the box would give its text: its lines whole, up to about half the screen.
+    label->setWordWrap(false);
+    const int width = qMin(label->sizeHint().width(), qMin(avail.width() / 2, 500));
+    label->setWordWrap(true);
+    if (label->heightForWidth(width) <= room)
+        return;
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("messageText"));
+    scroll->setAccessibleName(box.windowTitle());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    delete grid->replaceWidget(label, scroll);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), room);
+}
 } // namespace
 
 int ShowMessageBox(const QString &text, int style, const QString &title)
@@ -44,7 +104,7 @@ int ShowMessageBox(const QString &text, int style, const QString &title)
     if (messageHandler)
         return messageHandler(rec);
 
-    QMessageBox box(toIcon(rec.icon()), rec.title, rec.text);
+    QMessageBox box(toIcon(rec.icon()), rec.title, WrappableText(rec.text));
     struct Choice { QString caption; int answer; };
     QList<Choice> choices;
     switch (rec.buttons()) {
@@ -61,6 +121,7 @@ int ShowMessageBox(const QString &text, int style, const QString &title)
         buttons << box.addButton(c.caption, reject ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
     }
     box.setDefaultButton(buttons.first());
+    FitToScreen(box);
     box.exec();
     // The session ended while the box waited: nobody answered it.
     if (unattended)

@@ -11,6 +11,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -198,6 +201,65 @@ private slots:
         PressToolImage(&button);
         RestoreToolImage(&button);
         QCOMPARE(button.pixmap().toImage(), pressed);
+    }
+
+    // A real message box shows its whole text within its width, also a file
+    // name too long for one line, and fits the screen, also with a long list.
+    void messageTextIsNotCutOff_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asGiven");  // shown exactly as given: every run has places to wrap
+        const QString name = QStringLiteral("summer_holiday_pictures_") + QString(150, QLatin1Char('x'));
+        QTest::newRow("long file name") << QStringLiteral("No file was sent.\r\n\r\nThese files were not sent:\r\n/home/user/")
+                + name + QStringLiteral(".gif (not found on this computer)") << false;
+        QTest::newRow("long name, not ASCII") << QStringLiteral("The file /srv/") + QString(120, QChar(0x00E9))
+                + QStringLiteral(" was not found.") << false;
+        QTest::newRow("ordinary paths") << QStringLiteral("The file /home/someuser/public_html/animations/summer/pictures/"
+                                                       "frame0001.gif was referred to in the HTML file, but could not "
+                                                       "be found in that location your system.") << true;
+        QString many = QStringLiteral("No file was sent.\r\n\r\nThese files were not sent:");
+        for (int i = 0; i < 150; ++i)
+            many += QStringLiteral("\r\n/home/user/Animations/frame%1.gif (outside the host directory)").arg(i);
+        QTest::newRow("list taller than the screen") << many << true;
+    }
+    void messageTextIsNotCutOff()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, asGiven);
+        SetMessageHandler({});
+        QString shown;
+        int labelWidth = 0, textWidth = 0;
+        QRect boxArea, screenArea, buttonArea;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            answer.stop();
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                shown = label->text();
+                labelWidth = label->width();
+                textWidth = label->fontMetrics()
+                                .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, shown)
+                                .width();
+            }
+            boxArea = box->frameGeometry();
+            screenArea = box->screen()->availableGeometry();
+            buttonArea = QRect(box->defaultButton()->mapTo(box, QPoint(0, 0)), box->defaultButton()->size());
+            box->defaultButton()->click();
+        });
+        answer.start(20);
+        QCOMPARE(ShowMessageBox(text, Msg::OkOnly | Msg::Exclamation, QStringLiteral("Velk Animator")), int(Msg::Ok));
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(textWidth <= labelWidth, qPrintable(QStringLiteral("text %1 wide in a label %2 wide").arg(textWidth).arg(labelWidth)));
+        // The box, its button too, fits the screen.
+        QVERIFY2(boxArea.width() <= screenArea.width() && boxArea.height() <= screenArea.height(),
+                 qPrintable(QStringLiteral("box %1x%2 on a screen %3x%4").arg(boxArea.width()).arg(boxArea.height())
+                                .arg(screenArea.width()).arg(screenArea.height())));
+        QVERIFY(QRect(QPoint(0, 0), boxArea.size()).contains(buttonArea));
+        QCOMPARE(QString(shown).remove(QChar(0x200B)), text);
+        QCOMPARE(shown == text, asGiven);
     }
 };
 
