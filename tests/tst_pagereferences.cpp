@@ -29,19 +29,6 @@ public:
     void Stop() override {}
 };
 
-bool makeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // An attribute value as the browser reads it: entities replaced.
 QString attributeText(QString v)
 {
@@ -108,7 +95,7 @@ private slots:
         // file ("pct%41" read as "pctA") is told apart.
         const auto file = [&](const QString &rel) {
             const QString path = proj + QLatin1Char('/') + rel;
-            if (!makeFile(path, rel.toUtf8()))
+            if (!WriteFileBytes(path, rel.toUtf8()))
                 return QString();
             return path;
         };
@@ -121,8 +108,8 @@ private slots:
         const QString end = file(name + QStringLiteral(" end.gif"));
         const QString classes = proj + QStringLiteral("/cl ") + name;
         for (const QString &c : AnimationClasses() + ControlPanelClasses()) {
-            QVERIFY(makeFile(classes + QLatin1Char('/') + c, "class"));
-            QVERIFY(makeFile(main.program.file(c), "class"));
+            QVERIFY(WriteFileBytes(classes + QLatin1Char('/') + c, "class"));
+            QVERIFY(WriteFileBytes(main.program.file(c), "class"));
         }
         QVERIFY(!frame1.isEmpty() && !frame2.isEmpty() && !sound.isEmpty() && !hit.isEmpty() && !bg.isEmpty());
 
@@ -162,14 +149,14 @@ private slots:
             const QStringList pages = QDir(TempDir()).entryList({QStringLiteral("vk*.htm")}, QDir::Files);
             QCOMPARE(pages.size(), 1);
             const QString page = TempDir() + QLatin1Char('/') + pages.first();
-            text = QString::fromLocal8Bit(readAll(page));
+            text = QString::fromLocal8Bit(ReadFileBytes(page));
             base = QUrl::fromLocalFile(page);
         } else {
             FakeContainer fake;
             w.SetPreviewContainer(&fake);
             w.tabMain->setCurrentIndex(frmMain::PagePreview);
             w.cmdPreview_Click();
-            text = QString::fromLocal8Bit(readAll(fake.Page()));
+            text = QString::fromLocal8Bit(ReadFileBytes(fake.Page()));
             base = QUrl::fromLocalFile(fake.Page());
             w.SetPreviewContainer(nullptr);
         }
@@ -187,7 +174,7 @@ private slots:
                 const QString ref = refs[i].trimmed();
                 const QString found = resolve(base, ref);
                 QVERIFY2(QFileInfo(found).isFile(), qPrintable(key + ": " + ref + " -> " + found));
-                QCOMPARE(readAll(found), readAll(sources[i]));
+                QCOMPARE(ReadFileBytes(found), ReadFileBytes(sources[i]));
             }
         }
 
@@ -209,9 +196,9 @@ private slots:
         // does: it finds every file too.
         if (mode == QLatin1String("Output")) {
             const QString page = proj + QStringLiteral("/page.htm");
-            QVERIFY(makeFile(page, text.toUtf8()));
+            QVERIFY(WriteFileBytes(page, text.toUtf8()));
             for (const QString &picture : ControlPanelPictures())  // as the upload puts them beside the page
-                QVERIFY(makeFile(proj + QLatin1Char('/') + picture, "picture"));
+                QVERIFY(WriteFileBytes(proj + QLatin1Char('/') + picture, "picture"));
             const QStringList refs = CollectAppletRefs(text);
             QVERIFY(refs.size() >= 8);
             for (const QString &ref : refs) {

@@ -45,19 +45,6 @@ const QString OutsideAdvice = QStringLiteral(
     "directory. Keep the files inside the project's folder, or save the project in a folder that holds them all "
     "and choose the matching higher host directory.");
 
-bool makeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Resident memory of this process, in KiB.
 qint64 residentKiB()
 {
@@ -202,7 +189,7 @@ class TestUpload : public QObject {
         {
             QStringList out;
             for (auto it = content.cbegin(); it != content.cend(); ++it) {
-                QByteArray got = readAll(server->file(dir + QLatin1Char('/') + it.key()));
+                QByteArray got = ReadFileBytes(server->file(dir + QLatin1Char('/') + it.key()));
                 QByteArray want = it.value();
                 if (it.key().endsWith(QLatin1String(".htm"))) {  // text: line ends are the server's own
                     got.replace("\r", "");
@@ -216,7 +203,7 @@ class TestUpload : public QObject {
         QString add(const QString &rel, const QByteArray &bytes)
         {
             const QString path = QDir(proj).absoluteFilePath(rel);
-            makeFile(path, bytes);
+            WriteFileBytes(path, bytes);
             content.insert(rel, bytes);
             return QDir::cleanPath(path);
         }
@@ -337,9 +324,9 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString gif = tmp.filePath(QStringLiteral("a.gif"));
-        QVERIFY(makeFile(gif, "12345"));
+        QVERIFY(WriteFileBytes(gif, "12345"));
         const QString colon = tmp.filePath(QStringLiteral("odd:name.gif"));
-        QVERIFY(makeFile(colon, "123"));
+        QVERIFY(WriteFileBytes(colon, "123"));
 
         UploadEntry e = MakeUploadEntry(gif, QStringLiteral("images"));
         QCOMPARE(e.text, gif + QStringLiteral("\timages"));
@@ -354,7 +341,7 @@ private slots:
         QCOMPARE(e.text, colon + QStringLiteral("\t"));
         QCOMPARE(e.size, 3);
         const QString query = tmp.filePath(QStringLiteral("q?x*.gif"));  // a name, not a pattern
-        QVERIFY(makeFile(query, "1234"));
+        QVERIFY(WriteFileBytes(query, "1234"));
         e = MakeUploadEntry(query, QString());
         QCOMPARE(e.text, query + QStringLiteral("\t"));
         QCOMPARE(e.size, 4);
@@ -493,7 +480,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString page = tmp.filePath(QStringLiteral("site/index.htm"));
-        QVERIFY(makeFile(page, QStringLiteral(
+        QVERIFY(WriteFileBytes(page, QStringLiteral(
             "<IMG SRC=\"images/a.gif\" LOWSRC=lo.gif><A HREF=\"next.htm\">n</A>\n"
             "<body background=bg.jpg>\n"
             "<A HREF=\"mailto:x@y.z\">m</A><A HREF=\"file://%1/x.gif\">x</A>\n"
@@ -673,7 +660,7 @@ private slots:
 
         // "&Add Files" adds a chosen page for the host directory; cancelling adds nothing.
         const QString page = m.program.file(QStringLiteral("page.htm"));
-        QVERIFY(makeFile(page, "<html></html>\n"));
+        QVERIFY(WriteFileBytes(page, "<html></html>\n"));
         {
             FileDialogAnswer answer;
             answer.path = page;
@@ -687,8 +674,8 @@ private slots:
         }
 
         // With support files on, a page added brings the files it names.
-        QVERIFY(makeFile(m.program.file(QStringLiteral("images/pic.gif")), "GIF89a"));
-        QVERIFY(makeFile(page, "<IMG SRC=\"images/pic.gif\">\n"));
+        QVERIFY(WriteFileBytes(m.program.file(QStringLiteral("images/pic.gif")), "GIF89a"));
+        QVERIFY(WriteFileBytes(page, "<IMG SRC=\"images/pic.gif\">\n"));
         w.chkSendSupport->setChecked(true);
         {
             FileDialogAnswer answer;
@@ -706,7 +693,7 @@ private slots:
         MainWindowFixture m;
         const QString dir = m.program.file(QStringLiteral("pics"));
         for (const char *name : {"a.gif", "b.gif", "c.jpg"})
-            QVERIFY(makeFile(dir + QLatin1Char('/') + QLatin1String(name), "GIF89a"));
+            QVERIFY(WriteFileBytes(dir + QLatin1Char('/') + QLatin1String(name), "GIF89a"));
         Animations[0] = sequence({});
         frmUpload w(m.w.get());
         w.lstFilesToSend->clear();
@@ -762,7 +749,7 @@ private slots:
         s.add(QStringLiteral("mova3simple.class"), "\xCA\xFE\xBA\xBE simple");
         s.add(QStringLiteral("mova3complex.class"), "\xCA\xFE\xBA\xBE complex");
         const QString outside = s.main.program.file(QStringLiteral("pics/out.gif"));
-        QVERIFY(makeFile(outside, "GIF89a-outside"));
+        QVERIFY(WriteFileBytes(outside, "GIF89a-outside"));
         const QString page = s.add(QStringLiteral("index.htm"), "<html>\n<body>\n");
         Animations[0] = sequence({f1, f2, s.proj + QStringLiteral("/gone.gif")});
         Animations.append(sequence({f3, outside, f5}, snd));
@@ -784,9 +771,9 @@ private slots:
                                    QStringLiteral("images/f3.jpg"), QStringLiteral("sounds/s.au"),
                                    QStringLiteral("bg.gif"), QStringLiteral("mova3simple.class"),
                                    QStringLiteral("mova3complex.class")})
-            QCOMPARE(readAll(root + QLatin1Char('/') + rel), s.content.value(rel));
+            QCOMPARE(ReadFileBytes(root + QLatin1Char('/') + rel), s.content.value(rel));
         // The page went as text: the server keeps its own line ends.
-        QCOMPARE(readAll(root + QStringLiteral("/index.htm")), QByteArray("<html>\n<body>\n"));
+        QCOMPARE(ReadFileBytes(root + QStringLiteral("/index.htm")), QByteArray("<html>\n<body>\n"));
         // Nothing is written above the host directory, nor into a directory not made.
         QVERIFY(!QFileInfo::exists(s.server->file(QStringLiteral("pics/out.gif"))));
         QVERIFY(!QFileInfo::exists(root + QStringLiteral("/deep")));
@@ -810,10 +797,10 @@ private slots:
         QVERIFY(!log.join(QLatin1Char('\n')).contains(s.server->password));
 
         // A second send keeps the connection: no login, no host directory, no directories.
-        QVERIFY(makeFile(f2, "GIF89a-two-changed"));
+        QVERIFY(WriteFileBytes(f2, "GIF89a-two-changed"));
         s.main.messages.messages.clear();
         w->btnSend[0]->click();
-        QCOMPARE(readAll(root + QStringLiteral("/images/f2.gif")), QByteArray("GIF89a-two-changed"));
+        QCOMPARE(ReadFileBytes(root + QStringLiteral("/images/f2.gif")), QByteArray("GIF89a-two-changed"));
         const QStringList again = w->ftp->CommandLog();
         QCOMPARE(again.filter(QStringLiteral("USER")).size(), 1);
         QCOMPARE(again.filter(QStringLiteral("CWD site")).size(), 1);
@@ -852,7 +839,7 @@ private slots:
             w->btnAdd->click();
         }
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server->file(QStringLiteral("site/my.page.htm"))), QByteArray("<p>\n"));
+        QCOMPARE(ReadFileBytes(s.server->file(QStringLiteral("site/my.page.htm"))), QByteArray("<p>\n"));
         const QStringList log = w->ftp->CommandLog();
         const qsizetype stor = log.indexOf(QStringLiteral("STOR my.page.htm"));
         QVERIFY(stor > 0);
@@ -1119,7 +1106,7 @@ private slots:
         tick.stop();
         QVERIFY2(t.elapsed() > 2000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
-        QCOMPARE(readAll(arrived), bytes);
+        QCOMPARE(ReadFileBytes(arrived), bytes);
         QVERIFY(!fullTooEarly);
         QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
         QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [](int v) { return v > 30 && v < 70; }),
@@ -1157,7 +1144,7 @@ private slots:
         QTest::mouseClick(w->btnSend[0], Qt::LeftButton);
         const qint64 took = t.elapsed();
         QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
-        QCOMPARE(readAll(s.server->file(QStringLiteral("f149.gif"))), QByteArray("GIF89a-149"));
+        QCOMPARE(ReadFileBytes(s.server->file(QStringLiteral("f149.gif"))), QByteArray("GIF89a-149"));
         QVERIFY2(counter.paints <= took / 40 + 5,
                  qPrintable(QStringLiteral("%1 paints in %2 ms").arg(counter.paints).arg(took)));
         QCOMPARE(w->lblftpstatus->text(), QString());
@@ -1211,10 +1198,10 @@ private slots:
             // The next send logs in again; its first file sets binary mode itself.
             QVERIFY(!w->ftp->IsConnected());
             s.main.messages.messages.clear();
-            QVERIFY(makeFile(s.proj + QStringLiteral("/f1.gif"), after));
+            QVERIFY(WriteFileBytes(s.proj + QStringLiteral("/f1.gif"), after));
             s.content[QStringLiteral("f1.gif")] = after;
             w->btnSend[0]->click();
-            QCOMPARE(readAll(s.server->file(QStringLiteral("site/f1.gif"))), after);
+            QCOMPARE(ReadFileBytes(s.server->file(QStringLiteral("site/f1.gif"))), after);
             const QStringList log = w->ftp->CommandLog();
             const qsizetype firstPut = log.indexOf(QRegularExpression(QStringLiteral("STOR .*")));
             QVERIFY(firstPut > 0);
@@ -1308,7 +1295,7 @@ private slots:
         QVERIFY(QDir(s.server->root()).mkpath(QStringLiteral("site")));
         s.serverSettings(QStringLiteral("site"));
         const QString f = s.add(QStringLiteral("f.gif"), "GIF89a");
-        QVERIFY(makeFile(s.server->file(QStringLiteral("f.gif")), "GIF89a"));
+        QVERIFY(WriteFileBytes(s.server->file(QStringLiteral("f.gif")), "GIF89a"));
         Animations[0] = sequence({f});
         s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
         s.saved();
@@ -1339,8 +1326,8 @@ private slots:
         w->rbCase[2]->setChecked(true);
         w->chkAddHTML->setChecked(true);
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server->file(QStringLiteral("images/f2.html"))), QByteArray("GIF89a-upper"));
-        QCOMPARE(readAll(s.server->file(QStringLiteral("f1.html"))), QByteArray("GIF89a-one"));
+        QCOMPARE(ReadFileBytes(s.server->file(QStringLiteral("images/f2.html"))), QByteArray("GIF89a-upper"));
+        QCOMPARE(ReadFileBytes(s.server->file(QStringLiteral("f1.html"))), QByteArray("GIF89a-one"));
         // Without the slash option the session changes into the directory and puts the bare name.
         const QStringList log = w->ftp->CommandLog();
         QVERIFY(log.contains(QStringLiteral("MKD images")));
@@ -1373,7 +1360,7 @@ private slots:
         QMap<QString, QByteArray> program;
         for (const QString &name : AnimationClasses() + ControlPanelClasses() + ControlPanelPictures()) {
             program.insert(name, "program file " + name.toUtf8());
-            QVERIFY(makeFile(s.main.program.file(name), program.value(name)));
+            QVERIFY(WriteFileBytes(s.main.program.file(name), program.value(name)));
         }
         Animations[0] = sequence({s.add(QStringLiteral("f1.gif"), "GIF89a-one"),
                                   s.add(QStringLiteral("pics/hash#1.gif"), "GIF89a-hash"),
@@ -1440,9 +1427,9 @@ private slots:
             const QString rel = file.mid(site.size());
             const QByteArray want = s.content.contains(rel) ? s.content.value(rel)
                                                             : program.value(QFileInfo(rel).fileName());
-            QCOMPARE(readAll(file), want);
+            QCOMPARE(ReadFileBytes(file), want);
         }
-        QVERIFY(readAll(site + QStringLiteral("index.htm")).startsWith("<html>"));
+        QVERIFY(ReadFileBytes(site + QStringLiteral("index.htm")).startsWith("<html>"));
     }
 
     // Every file outside the project's folder: nothing is sent, and the
@@ -1455,10 +1442,10 @@ private slots:
         s.serverSettings(QStringLiteral("site"));
         const QString a = s.main.program.file(QStringLiteral("art/a.gif"));
         const QString b = s.main.program.file(QStringLiteral("art/b.gif"));
-        QVERIFY(makeFile(a, "GIF89a-a") && makeFile(b, "GIF89a-b"));
+        QVERIFY(WriteFileBytes(a, "GIF89a-a") && WriteFileBytes(b, "GIF89a-b"));
         const QString classes = s.main.program.file(QStringLiteral("classes"));
         for (const QString &name : AnimationClassFiles)
-            QVERIFY(makeFile(classes + QLatin1Char('/') + name, "class"));
+            QVERIFY(WriteFileBytes(classes + QLatin1Char('/') + name, "class"));
         Animations[0] = sequence({a, b});
         s.main.w->txtOptions[2]->setText(classes);
         s.saved();
@@ -1489,7 +1476,7 @@ private slots:
         s.saved();
         auto w = s.window();
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server->file(QStringLiteral("site/images/f.gif"))), QByteArray("GIF89a-f"));
+        QCOMPARE(ReadFileBytes(s.server->file(QStringLiteral("site/images/f.gif"))), QByteArray("GIF89a-f"));
         QVERIFY(s.messageTexts().last().startsWith(QStringLiteral("Finished uploading files.")));
         QVERIFY(!s.messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("Unable to create")));
     }
@@ -1533,7 +1520,7 @@ private slots:
         s.main.messages.messages.clear();
         w->txtRemoteDirectory->clear();
         w->btnSend[0]->click();
-        QCOMPARE(readAll(s.server->file(QStringLiteral("images/f.gif"))), QByteArray("GIF89a-f"));
+        QCOMPARE(ReadFileBytes(s.server->file(QStringLiteral("images/f.gif"))), QByteArray("GIF89a-f"));
         QCOMPARE(s.messageTexts(), QStringList{QStringLiteral("Finished uploading files.")});
         QCOMPARE(w->RemoteRoot, QStringLiteral("/"));
     }
@@ -1544,7 +1531,7 @@ private slots:
         QVERIFY2(s.start(), qPrintable(s.server->error));
         s.serverSettings(QStringLiteral("site"));
         const QString f = s.add(QStringLiteral("f.gif"), "GIF89a");
-        QVERIFY(makeFile(s.server->file(QStringLiteral("site/f.gif")), "GIF89a"));
+        QVERIFY(WriteFileBytes(s.server->file(QStringLiteral("site/f.gif")), "GIF89a"));
         Animations[0] = sequence({f});
         s.main.w->txtOptions[2]->setText(s.main.program.file(QStringLiteral("none")));
         s.saved();

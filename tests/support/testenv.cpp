@@ -2,7 +2,22 @@
 
 #include "shell/globals.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+bool WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 ProgramDirFixture::ProgramDirFixture() : dir_(std::make_unique<QTemporaryDir>())
 {

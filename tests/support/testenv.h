@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// Writes bytes to path, making its folders first; false when that failed.
+bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+// A file's bytes; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString &path);
+
 // Points the program directory at a new temporary directory for one test.
 class ProgramDirFixture {
 public:
