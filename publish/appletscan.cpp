@@ -457,11 +457,7 @@ bool ReadPageText(const QString &path, QString &text)
 
 QString RefLocalPath(const QString &pagePath, const QString &ref)
 {
-    QString r = ref;
-    if (r.startsWith(QLatin1Char('"')))
-        r.remove(0, 1);
-    if (r.endsWith(QLatin1Char('"')))
-        r.chop(1);
+    QString r = Unquoted(ref);
     // What follows "#" or "?" names no part of the file, as a browser reads it.
     const qsizetype hash = r.indexOf(QLatin1Char('#'));
     if (hash >= 0)

@@ -181,13 +181,19 @@ QString JoinPath(const QString &dir, const QString &name)
     return dir + Sep + name;
 }
 
-QString UrlToLocalPath(const QString &url)
+QString Unquoted(const QString &text)
 {
-    QString s = url;
+    QString s = text;
     if (s.startsWith(QLatin1Char('"')))
         s.remove(0, 1);
     if (s.endsWith(QLatin1Char('"')))
         s.chop(1);
+    return s;
+}
+
+QString UrlToLocalPath(const QString &url)
+{
+    const QString s = Unquoted(url);
     const qsizetype at = s.indexOf(QStringLiteral("///"));
     if (at < 0)
         return url;
@@ -198,10 +204,7 @@ QString UrlToLocalPath(const QString &url)
 
 QString ResolveRelativePath(const QString &docPath, QString &ref)
 {
-    if (ref.startsWith(QLatin1Char('"')))
-        ref.remove(0, 1);
-    if (ref.endsWith(QLatin1Char('"')))
-        ref.chop(1);
+    ref = Unquoted(ref);
     QString docDir = GetDirectory(docPath);
     QString refDir = GetDirectory(ref);
     const QString name = GetFileName(ref);

@@ -35,6 +35,9 @@ QString RealFolderPath(const QString &path);
 // The local path of a "file:///" URL (surrounding double quotes dropped);
 // any other text comes back as given. Nothing is decoded, and a "|" stays.
 QString UrlToLocalPath(const QString &url);
+// The text without one leading and one trailing double quote (a reference
+// as an attribute's value may still carry them).
+QString Unquoted(const QString &text);
 // The full path of a reference made in the page docPath. ref loses its
 // surrounding double quotes in place.
 QString ResolveRelativePath(const QString &docPath, QString &ref);
